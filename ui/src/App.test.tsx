@@ -1,0 +1,90 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { StrictMode } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { deferred, installFakeBridge, removeFakeBridge } from './test/fakeBridge';
+
+const LABELS = ['Valving Session', 'Vehicles', 'Shocks & Pistons', 'Stack Builder', 'Run History'];
+const lists = { list_vehicles: () => [], list_pistons: () => [], list_inventory: () => [] };
+
+// A fresh module graph per test: the store lives as long as the page, like in
+// the app. Strict mode as in the real entry, which mounts effects twice.
+async function renderApp() {
+  vi.resetModules();
+  const { App } = await import('./App');
+  return render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  );
+}
+
+const navButton = (label: string) => screen.getByRole('button', { name: label });
+
+beforeEach(() => removeFakeBridge());
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+describe('App', () => {
+  it('shows the sidebar while loading and the chosen screen once ready', async () => {
+    const seed = deferred();
+    installFakeBridge({ seed_defaults: () => seed.promise, ...lists });
+    await renderApp();
+
+    expect(screen.getByText('Vorrel')).toBeTruthy();
+    expect(screen.getByText('◈').className).toBe('brand-mark');
+    const nav = screen.getByRole('navigation');
+    expect([...nav.querySelectorAll('button')].map((b) => b.textContent)).toEqual(LABELS);
+    expect(navButton('Valving Session').className).toBe('nav active');
+    expect(screen.getByText('dyno = ground truth')).toBeTruthy();
+    expect(screen.getByText('Loading core…')).toBeTruthy();
+
+    // The sidebar works before start-up has finished.
+    fireEvent.click(navButton('Vehicles'));
+    expect(navButton('Vehicles').className).toBe('nav active');
+    expect(navButton('Valving Session').className).toBe('nav');
+    expect(screen.getByText('Loading core…')).toBeTruthy();
+    expect(screen.queryByRole('heading')).toBeNull();
+
+    await act(async () => seed.resolve(null));
+    expect(await screen.findByRole('heading', { name: 'Vehicles' })).toBeTruthy();
+    expect(screen.queryByText('Loading core…')).toBeNull();
+  });
+
+  it('switches screens and unit systems', async () => {
+    installFakeBridge(lists);
+    await renderApp();
+    expect(await screen.findByRole('heading', { name: 'Valving Session' })).toBeTruthy();
+
+    for (const label of LABELS.slice(1)) {
+      fireEvent.click(navButton(label));
+      expect(screen.getAllByRole('heading').map((h) => h.textContent)).toEqual([label]);
+    }
+
+    expect(navButton('imperial').className).toBe('u active');
+    expect(navButton('metric').className).toBe('u');
+    fireEvent.click(navButton('metric'));
+    expect(navButton('imperial').className).toBe('u');
+    expect(navButton('metric').className).toBe('u active');
+    // Clicking the current choice changes nothing.
+    fireEvent.click(navButton('metric'));
+    fireEvent.click(navButton('Run History'));
+    expect(navButton('metric').className).toBe('u active');
+    expect(screen.getByRole('heading').textContent).toBe('Run History');
+  });
+
+  it('logs a failed start-up and keeps waiting', async () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const bridge = installFakeBridge({
+      seed_defaults: () => {
+        throw 'unable to open database file';
+      },
+    });
+    await renderApp();
+    await act(async () => {});
+    expect(logged).toHaveBeenCalledWith('init failed', 'unable to open database file');
+    expect(bridge.names()).toEqual(['seed_defaults']);
+    expect(screen.getByText('Loading core…')).toBeTruthy();
+  });
+});

@@ -1,0 +1,21 @@
+import { useEffect } from 'react';
+import { Content } from './Content';
+import { Sidebar } from './Sidebar';
+import { useAppStore } from './store';
+
+export function App() {
+  const init = useAppStore((s) => s.init);
+
+  useEffect(() => {
+    // No retry and no message in the page: the console is the only trace,
+    // and "Loading core…" stays on screen.
+    init().catch((err: unknown) => console.error('init failed', err));
+  }, [init]);
+
+  return (
+    <div className="app">
+      <Sidebar />
+      <Content />
+    </div>
+  );
+}

@@ -1,0 +1,45 @@
+import { SCREENS } from './screens';
+import { useAppStore } from './store';
+import type { Units } from './units';
+
+const UNIT_SYSTEMS: readonly Units[] = ['imperial', 'metric'];
+
+export function Sidebar() {
+  const screen = useAppStore((s) => s.screen);
+  const units = useAppStore((s) => s.units);
+  const setScreen = useAppStore((s) => s.setScreen);
+  const setUnits = useAppStore((s) => s.setUnits);
+
+  return (
+    <aside className="sidebar">
+      <div className="brand">
+        <span className="brand-mark">◈</span> Vorrel
+      </div>
+      <nav>
+        {SCREENS.map((entry) => (
+          <button
+            key={entry.id}
+            className={entry.id === screen ? 'nav active' : 'nav'}
+            onClick={() => setScreen(entry.id)}
+          >
+            {entry.label}
+          </button>
+        ))}
+      </nav>
+      <div className="sidebar-foot">
+        <div className="unit-toggle">
+          {UNIT_SYSTEMS.map((system) => (
+            <button
+              key={system}
+              className={system === units ? 'u active' : 'u'}
+              onClick={() => setUnits(system)}
+            >
+              {system}
+            </button>
+          ))}
+        </div>
+        <div className="dyno-tag">dyno = ground truth</div>
+      </div>
+    </aside>
+  );
+}

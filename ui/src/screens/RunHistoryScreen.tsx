@@ -1,0 +1,7 @@
+export function RunHistoryScreen() {
+  return (
+    <div>
+      <h1>Run History</h1>
+    </div>
+  );
+}

@@ -1,0 +1,7 @@
+export function VehicleLibraryScreen() {
+  return (
+    <div>
+      <h1>Vehicles</h1>
+    </div>
+  );
+}

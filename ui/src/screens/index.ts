@@ -1,0 +1,23 @@
+import type { ComponentType } from 'react';
+import { PistonsScreen } from './PistonsScreen';
+import { RunHistoryScreen } from './RunHistoryScreen';
+import { SessionScreen } from './SessionScreen';
+import { StackBuilderScreen } from './StackBuilderScreen';
+import { VehicleLibraryScreen } from './VehicleLibraryScreen';
+
+export type ScreenId = 'session' | 'vehicles' | 'pistons' | 'builder' | 'history';
+
+export interface ScreenEntry {
+  id: ScreenId;
+  label: string;
+  component: ComponentType;
+}
+
+// Sidebar order.
+export const SCREENS: readonly ScreenEntry[] = [
+  { id: 'session', label: 'Valving Session', component: SessionScreen },
+  { id: 'vehicles', label: 'Vehicles', component: VehicleLibraryScreen },
+  { id: 'pistons', label: 'Shocks & Pistons', component: PistonsScreen },
+  { id: 'builder', label: 'Stack Builder', component: StackBuilderScreen },
+  { id: 'history', label: 'Run History', component: RunHistoryScreen },
+];

@@ -1,0 +1,23 @@
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vitest/config';
+
+// A desktop app: the built page is embedded in the executable and served from
+// "/", so assets use absolute paths and everything lands in one script and one
+// stylesheet. The dev server exists only for `npm run dev` on the loopback.
+export default defineConfig({
+  plugins: [react()],
+  base: '/',
+  clearScreen: false,
+  server: { host: '127.0.0.1', port: 1420, strictPort: true },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    sourcemap: false,
+    // The web view supports module preloading; the polyfill would only add bytes.
+    modulePreload: { polyfill: false },
+  },
+  test: {
+    environment: 'jsdom',
+    include: ['src/**/*.test.{ts,tsx}'],
+  },
+});
