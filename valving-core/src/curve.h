@@ -1,6 +1,10 @@
 #pragma once
 // Damping curves: the forces of one shock over a grid of shaft speeds.
+#include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "json/schema.h"
 
 namespace valving {
 
@@ -37,3 +41,35 @@ struct DampingCurve {
 };
 
 }  // namespace valving
+
+namespace valving::json {
+
+template <>
+struct Record<VelocityGrid> {
+  static constexpr std::string_view name = "VelocityGrid";
+  static constexpr auto fields() { return std::tuple{field("points_mps", &VelocityGrid::points_mps)}; }
+};
+
+template <>
+struct Record<ZoneBoundaries> {
+  static constexpr std::string_view name = "ZoneBoundaries";
+  static constexpr auto fields() {
+    return std::tuple{field("low_speed_max_mps", &ZoneBoundaries::low_speed_max_mps),
+                      field("knee_mps", &ZoneBoundaries::knee_mps),
+                      field("reb_low_speed_max_mps", &ZoneBoundaries::reb_low_speed_max_mps),
+                      field("reb_knee_mps", &ZoneBoundaries::reb_knee_mps)};
+  }
+};
+
+template <>
+struct Record<DampingCurve> {
+  static constexpr std::string_view name = "DampingCurve";
+  static constexpr auto fields() {
+    return std::tuple{field("grid", &DampingCurve::grid),
+                      field("compression_n", &DampingCurve::compression_n),
+                      field("rebound_n", &DampingCurve::rebound_n),
+                      field("zones", &DampingCurve::zones)};
+  }
+};
+
+}  // namespace valving::json

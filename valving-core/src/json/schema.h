@@ -86,6 +86,11 @@ struct NewtypeVariant {
   M A::*member;
 };
 
+template <class X>
+inline constexpr bool is_struct_variant_v = false;
+template <class A>
+inline constexpr bool is_struct_variant_v<StructVariant<A>> = true;
+
 template <class A>
 constexpr StructVariant<A> struct_variant(std::string_view name) {
   return {name};
