@@ -7,7 +7,7 @@ export interface ShellBridge {
 
 declare global {
   interface Window {
-    __TAURI_INTERNALS__?: ShellBridge;
+    __VORREL__?: ShellBridge;
   }
 }
 
@@ -20,7 +20,7 @@ export async function invokeCommand<T = unknown>(
   options?: unknown,
 ): Promise<T> {
   // Looked up per call, so a bridge installed after this module loaded still works.
-  const bridge = window.__TAURI_INTERNALS__;
+  const bridge = window.__VORREL__;
   if (!bridge || typeof bridge.invoke !== 'function') {
     throw 'command bridge not available';
   }

@@ -30,12 +30,12 @@ export function installFakeBridge(handlers: Record<string, Handler> = {}): FakeB
       }
     },
   };
-  window.__TAURI_INTERNALS__ = bridge;
+  window.__VORREL__ = bridge;
   return { calls, names: () => calls.map((c) => c.name) };
 }
 
 export function removeFakeBridge(): void {
-  delete window.__TAURI_INTERNALS__;
+  delete window.__VORREL__;
 }
 
 // A promise with its resolve/reject exposed, to hold a reply back.

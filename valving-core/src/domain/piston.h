@@ -1,9 +1,13 @@
 #pragma once
 // Pistons and the calibration of their flow model.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "domain/shock.h"
+#include "json/schema.h"
 
 namespace valving {
 
@@ -36,3 +40,44 @@ struct Piston {
 };
 
 }  // namespace valving
+
+namespace valving::json {
+
+template <>
+struct Enum<CalibrationState> {
+  static constexpr std::array<std::string_view, 3> names = {"theoretical", "partially_calibrated",
+                                                            "calibrated"};
+};
+
+template <>
+struct Record<CalibrationParams> {
+  static constexpr std::string_view name = "CalibrationParams";
+  static constexpr auto fields() {
+    return std::tuple{field("area_scale", &CalibrationParams::area_scale),
+                      field("bleed_coeff_scale", &CalibrationParams::bleed_coeff_scale),
+                      field("discharge_coeff_scale", &CalibrationParams::discharge_coeff_scale),
+                      field("stack_lift_offset_pa", &CalibrationParams::stack_lift_offset_pa)};
+  }
+};
+
+template <>
+struct Record<Piston> {
+  static constexpr std::string_view name = "Piston";
+  static constexpr auto fields() {
+    return std::tuple{field("id", &Piston::id),
+                      field("brand", &Piston::brand),
+                      field("name", &Piston::name),
+                      field("bore_m", &Piston::bore_m),
+                      field("shaft_m", &Piston::shaft_m),
+                      field("port_count", &Piston::port_count),
+                      field("port_area_total_m2", &Piston::port_area_total_m2),
+                      field("bleed_area_min_m2", &Piston::bleed_area_min_m2),
+                      field("bleed_area_max_m2", &Piston::bleed_area_max_m2),
+                      field("seat_radius_m", &Piston::seat_radius_m),
+                      field("calibration_state", &Piston::calibration_state),
+                      field("calibration", &Piston::calibration),
+                      field("backing_runs", &Piston::backing_runs)};
+  }
+};
+
+}  // namespace valving::json

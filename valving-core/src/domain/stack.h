@@ -1,8 +1,13 @@
 #pragma once
 // Shim stacks: the valving of each side of a piston.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "json/schema.h"
 
 namespace valving {
 
@@ -32,3 +37,42 @@ struct StackSetup {
 };
 
 }  // namespace valving
+
+namespace valving::json {
+
+// Written to users' databases: names and keys never change.
+template <>
+struct Enum<ShimRole> {
+  static constexpr std::array<std::string_view, 5> names = {"face", "crossover", "clamp", "pivot", "spacer"};
+};
+
+template <>
+struct Record<Shim> {
+  static constexpr std::string_view name = "Shim";
+  static constexpr auto fields() {
+    return std::tuple{field("od_m", &Shim::od_m), field("id_m", &Shim::id_m),
+                      field("thickness_m", &Shim::thickness_m), field("count", &Shim::count),
+                      field("role", &Shim::role)};
+  }
+};
+
+template <>
+struct Record<ShimStack> {
+  static constexpr std::string_view name = "ShimStack";
+  static constexpr auto fields() { return std::tuple{field("shims", &ShimStack::shims)}; }
+};
+
+template <>
+struct Record<StackSetup> {
+  static constexpr std::string_view name = "StackSetup";
+  static constexpr auto fields() {
+    return std::tuple{field("id", &StackSetup::id),
+                      field("compression", &StackSetup::compression),
+                      field("rebound", &StackSetup::rebound),
+                      field("bleed_area_m2", &StackSetup::bleed_area_m2),
+                      field("gas_pressure_pa", &StackSetup::gas_pressure_pa),
+                      field("crossover_gap_m", &StackSetup::crossover_gap_m)};
+  }
+};
+
+}  // namespace valving::json

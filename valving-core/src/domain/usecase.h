@@ -1,8 +1,11 @@
 #pragma once
 // How a vehicle is driven: terrain mix, driving style, tire.
 #include <array>
+#include <string_view>
+#include <tuple>
 
 #include "curve.h"
+#include "json/schema.h"
 
 namespace valving {
 
@@ -37,3 +40,38 @@ struct UseCase {
 };
 
 }  // namespace valving
+
+namespace valving::json {
+
+template <>
+struct Record<TerrainMix> {
+  static constexpr std::string_view name = "TerrainMix";
+  static constexpr auto fields() {
+    return std::tuple{field("rock_crawl", &TerrainMix::rock_crawl),
+                      field("technical_trail", &TerrainMix::technical_trail),
+                      field("whoops", &TerrainMix::whoops),
+                      field("high_speed_desert", &TerrainMix::high_speed_desert)};
+  }
+};
+
+template <>
+struct Record<Tire> {
+  static constexpr std::string_view name = "Tire";
+  static constexpr auto fields() {
+    return std::tuple{field("diameter_m", &Tire::diameter_m),
+                      field("pressure_kpa_min", &Tire::pressure_kpa_min),
+                      field("pressure_kpa_max", &Tire::pressure_kpa_max)};
+  }
+};
+
+template <>
+struct Record<UseCase> {
+  static constexpr std::string_view name = "UseCase";
+  static constexpr auto fields() {
+    return std::tuple{field("terrain", &UseCase::terrain),
+                      field("driving_style", &UseCase::driving_style),
+                      field("tire", &UseCase::tire)};
+  }
+};
+
+}  // namespace valving::json

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <variant>
 #include <vector>
 
 #include "domain/usecase.h"
+#include "json/schema.h"
 
 namespace valving {
 
@@ -23,16 +25,19 @@ struct CornerMass {
   double unsprung_kg = 0.0;  // its unsprung part, kg
 };
 
+struct MassPerCorner {
+  std::array<CornerMass, 4> corners;  // in Corner order
+};
+struct MassAxleSplit {
+  double front_axle_kg = 0.0;      // both front corners together, kg
+  double rear_axle_kg = 0.0;       // both rear corners together, kg
+  double front_unsprung_kg = 0.0;  // unsprung mass of each front corner, kg
+  double rear_unsprung_kg = 0.0;   // unsprung mass of each rear corner, kg
+};
+
 struct MassEntry {
-  struct PerCorner {
-    std::array<CornerMass, 4> corners;  // in Corner order
-  };
-  struct AxleSplit {
-    double front_axle_kg = 0.0;      // both front corners together, kg
-    double rear_axle_kg = 0.0;       // both rear corners together, kg
-    double front_unsprung_kg = 0.0;  // unsprung mass of each front corner, kg
-    double rear_unsprung_kg = 0.0;   // unsprung mass of each rear corner, kg
-  };
+  using PerCorner = MassPerCorner;
+  using AxleSplit = MassAxleSplit;
   std::variant<PerCorner, AxleSplit> value;
 };
 
@@ -61,3 +66,69 @@ struct Vehicle {
 };
 
 }  // namespace valving
+
+namespace valving::json {
+
+template <>
+struct Enum<Corner> {
+  static constexpr std::array<std::string_view, 4> names = {"FrontLeft", "FrontRight", "RearLeft",
+                                                            "RearRight"};
+};
+
+template <>
+struct Record<CornerMass> {
+  static constexpr std::string_view name = "CornerMass";
+  static constexpr auto fields() {
+    return std::tuple{field("total_kg", &CornerMass::total_kg), field("unsprung_kg", &CornerMass::unsprung_kg)};
+  }
+};
+
+template <>
+struct Record<MassEntry::AxleSplit> {
+  static constexpr std::string_view name = "AxleSplit";
+  static constexpr auto fields() {
+    return std::tuple{field("front_axle_kg", &MassEntry::AxleSplit::front_axle_kg),
+                      field("rear_axle_kg", &MassEntry::AxleSplit::rear_axle_kg),
+                      field("front_unsprung_kg", &MassEntry::AxleSplit::front_unsprung_kg),
+                      field("rear_unsprung_kg", &MassEntry::AxleSplit::rear_unsprung_kg)};
+  }
+};
+
+template <>
+struct Variants<MassEntry> {
+  static constexpr std::string_view name = "MassEntry";
+  static constexpr auto alternatives() {
+    return std::tuple{newtype_variant("PerCorner", &MassEntry::PerCorner::corners),
+                      struct_variant<MassEntry::AxleSplit>("AxleSplit")};
+  }
+};
+
+template <>
+struct Record<AddedLoadItem> {
+  static constexpr std::string_view name = "AddedLoadItem";
+  static constexpr auto fields() {
+    return std::tuple{field("name", &AddedLoadItem::name), field("mass_kg", &AddedLoadItem::mass_kg),
+                      field("position_fraction", &AddedLoadItem::position_fraction),
+                      field("lateral_bias", &AddedLoadItem::lateral_bias)};
+  }
+};
+
+template <>
+struct Record<Vehicle> {
+  static constexpr std::string_view name = "Vehicle";
+  static constexpr auto fields() {
+    return std::tuple{field("id", &Vehicle::id),
+                      field("make", &Vehicle::make),
+                      field("model", &Vehicle::model),
+                      field("year", &Vehicle::year),
+                      field("notes", &Vehicle::notes),
+                      field("wheelbase_m", &Vehicle::wheelbase_m),
+                      field("track_front_m", &Vehicle::track_front_m),
+                      field("track_rear_m", &Vehicle::track_rear_m),
+                      field("mass", &Vehicle::mass),
+                      field("added_load", &Vehicle::added_load),
+                      defaulted("use_case", &Vehicle::use_case)};
+  }
+};
+
+}  // namespace valving::json
