@@ -1,13 +1,15 @@
 #include "lib/dispatcher.h"
 
+#include "lib/command_table.h"
+
 namespace vorrel {
 
 InvokeOutcome dispatch(AppState* state, std::string_view name, const valving::json::Value& payload) {
-  (void)state;
-  (void)payload;
-  if (name == "identity_calibration") {
-    return {InvokeOutcome::Status::ok,
-            R"({"area_scale":1.0,"bleed_coeff_scale":1.0,"discharge_coeff_scale":1.0,"stack_lift_offset_pa":0.0})"};
+  for (const CommandEntry& entry : command_table()) {
+    if (entry.name != name) continue;
+    if (entry.needs_state && state == nullptr)
+      return {InvokeOutcome::Status::error, "application state is not available"};
+    return entry.handle(state, Args(entry.name, payload));
   }
   return {InvokeOutcome::Status::not_handled, {}};
 }

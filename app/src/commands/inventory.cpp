@@ -1,0 +1,67 @@
+#include "commands/inventory.h"
+
+#include <mutex>
+
+#include "db/statement.h"
+
+namespace vorrel {
+
+namespace {
+
+Outcome<InventoryRow> map_inventory_row(const db::Statement& st) {
+  InventoryRow row;
+  auto id = st.text(0);
+  if (!id) return id.failure();
+  row.id = std::string(id.value());
+  auto brand = st.text(1);
+  if (!brand) return brand.failure();
+  row.brand = std::string(brand.value());
+  double* sizes[] = {&row.od_mm, &row.id_mm, &row.thickness_mm};
+  for (int i = 0; i < 3; ++i) {
+    auto v = st.real(2 + i);
+    if (!v) return v.failure();
+    *sizes[i] = v.value();
+  }
+  auto verified = st.integer(5);
+  if (!verified) return verified.failure();
+  row.verified = verified.value() != 0;
+  return row;
+}
+
+}  // namespace
+
+Outcome<std::vector<InventoryRow>> list_inventory(AppState& state) {
+  std::lock_guard guard(state.lock);
+  auto stmt = db::Statement::prepare(
+      state.conn->get(),
+      "SELECT id, brand, od_mm, id_mm, thickness_mm, verified FROM shim_inventory ORDER BY od_mm, thickness_mm");
+  if (!stmt) return stmt.failure();
+  std::vector<InventoryRow> rows;
+  for (;;) {
+    auto step = stmt.value().step();
+    if (!step) return step.failure();
+    if (step.value() == db::Statement::Step::done) return rows;
+    auto row = map_inventory_row(stmt.value());
+    if (!row) return row.failure();
+    rows.push_back(std::move(row).value());
+  }
+}
+
+Status save_inventory_row(AppState& state, const InventoryRow& row) {
+  std::lock_guard guard(state.lock);
+  auto stmt = db::Statement::prepare(state.conn->get(),
+                                     "INSERT OR REPLACE INTO shim_inventory (id, brand, od_mm, id_mm, thickness_mm, "
+                                     "verified) VALUES (?1,?2,?3,?4,?5,?6)");
+  if (!stmt) return stmt.failure();
+  db::Statement& st = stmt.value();
+  Status s = st.bind_text(1, row.id);
+  if (s) s = st.bind_text(2, row.brand);
+  if (s) s = st.bind_double(3, row.od_mm);
+  if (s) s = st.bind_double(4, row.id_mm);
+  if (s) s = st.bind_double(5, row.thickness_mm);
+  if (s) s = st.bind_int64(6, row.verified ? 1 : 0);
+  if (s) s = st.run();
+  return s;
+}
+
+}  // namespace vorrel

@@ -1,0 +1,135 @@
+#include "db/calibration_backup.h"
+
+#include <limits>
+#include <string>
+
+#include "db/statement.h"
+#include "json/codec.h"
+#include "json/messages.h"
+#include "json/writer.h"
+
+namespace vorrel {
+
+namespace json = valving::json;
+
+void write_backup(const CalibrationBackup& backup, std::string& out) {
+  out.append("{\"version\":");
+  json::write_u64(out, backup.version);
+  out.append(",\"pistons\":[");
+  for (std::size_t i = 0; i < backup.pistons.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    json::write_value(backup.pistons[i], out);
+  }
+  out.append("]}");
+}
+
+namespace {
+
+constexpr std::string_view kDescription = "struct CalibrationBackup";
+
+json::Error error_of(std::string message) {
+  json::Error e;
+  e.message = std::move(message);
+  return e;
+}
+
+bool read_version(const json::Value& v, CalibrationBackup& out, json::Error& err) {
+  std::uint64_t u = 0;
+  if (!json::detail::read_unsigned_value(v, std::numeric_limits<std::uint32_t>::max(), "u32", u, err)) return false;
+  out.version = static_cast<std::uint32_t>(u);
+  return true;
+}
+
+bool read_pistons(const json::Value& v, CalibrationBackup& out, json::Error& err) {
+  if (v.kind() != json::Value::Kind::Array) {
+    err = error_of(json::msg::invalid_type(json::detail::describe(v), "a sequence"));
+    return false;
+  }
+  out.pistons = v.items();
+  return true;
+}
+
+}  // namespace
+
+json::Result<CalibrationBackup> backup_from_value(const json::Value& value) {
+  CalibrationBackup out;
+  json::Error err;
+  if (value.kind() == json::Value::Kind::Object) {
+    const json::Value* version = value.find("version");
+    const json::Value* pistons = value.find("pistons");
+    if (version == nullptr) return error_of(json::msg::missing_field("version"));
+    if (pistons == nullptr) return error_of(json::msg::missing_field("pistons"));
+    if (!read_version(*version, out, err) || !read_pistons(*pistons, out, err)) return err;
+    return out;
+  }
+  if (value.kind() == json::Value::Kind::Array) {
+    const auto& items = value.items();
+    if (items.size() < 2)
+      return error_of(json::msg::invalid_length(items.size(), json::msg::positional(kDescription, 2)));
+    if (!read_version(items[0], out, err) || !read_pistons(items[1], out, err)) return err;
+    if (items.size() > 2) return error_of(json::msg::invalid_length(items.size(), "fewer elements in array"));
+    return out;
+  }
+  return error_of(json::msg::invalid_type(json::detail::describe(value), kDescription));
+}
+
+namespace db {
+
+Outcome<CalibrationBackup> export_calibration(Connection& conn) {
+  auto stmt = Statement::prepare(conn.get(), "SELECT json FROM pistons");
+  if (!stmt) return stmt.failure();
+  CalibrationBackup backup;
+  for (;;) {
+    auto step = stmt.value().step();
+    if (!step) return step.failure();
+    if (step.value() == Statement::Step::done) break;
+    auto text = stmt.value().text(0);
+    if (!text) return text.failure();
+    auto parsed = json::parse(text.value());
+    if (parsed) backup.pistons.push_back(std::move(parsed).value());
+  }
+  return backup;
+}
+
+namespace {
+
+std::string string_member(const json::Value& entry, std::string_view key, std::string fallback) {
+  const json::Value* m = entry.find(key);
+  if (m != nullptr && m->kind() == json::Value::Kind::String) return m->as_string();
+  return fallback;
+}
+
+}  // namespace
+
+Outcome<std::uint64_t> import_calibration(Connection& conn, const CalibrationBackup& backup) {
+  for (const json::Value& entry : backup.pistons) {
+    std::string brand;
+    if (const json::Value* b = entry.find("brand")) json::write_value(*b, brand);
+    std::int64_t backing_runs = 0;
+    const json::Value* runs = entry.find("backing_runs");
+    if (runs != nullptr && runs->kind() == json::Value::Kind::UInt &&
+        runs->as_uint() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      backing_runs = static_cast<std::int64_t>(runs->as_uint());
+    }
+    std::string text;
+    json::write_value(entry, text);
+
+    auto stmt = Statement::prepare(conn.get(),
+                                   "INSERT OR REPLACE INTO pistons (id, brand, name, calibration_state, backing_runs, json)\n"
+                                   "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    if (!stmt) return stmt.failure();
+    Statement& st = stmt.value();
+    Status s = st.bind_text(1, string_member(entry, "id", ""));
+    if (s) s = st.bind_text(2, brand);
+    if (s) s = st.bind_text(3, string_member(entry, "name", ""));
+    if (s) s = st.bind_text(4, string_member(entry, "calibration_state", "theoretical"));
+    if (s) s = st.bind_int64(5, backing_runs);
+    if (s) s = st.bind_text(6, text);
+    if (s) s = st.run();
+    if (!s) return s.failure();
+  }
+  return static_cast<std::uint64_t>(backup.pistons.size());
+}
+
+}  // namespace db
+}  // namespace vorrel
