@@ -107,19 +107,19 @@ inline std::string shock_json(const std::string& piston_id = "p1", const std::st
 }
 
 inline std::string piston_json(const std::string& id, const std::string& name = "Test piston",
-                               double bleed_min = 1e-7, double bleed_max = 3e-6) {
+                               const std::string& bleed_min = "1e-7", const std::string& bleed_max = "3e-6") {
   return R"({"id":")" + id + R"(","brand":"Fox","name":")" + name +
          R"(","bore_m":0.0635,"shaft_m":0.022,"port_count":6,"port_area_total_m2":0.0002,"bleed_area_min_m2":)" +
-         std::to_string(bleed_min) + R"(,"bleed_area_max_m2":)" + std::to_string(bleed_max) +
+         bleed_min + R"(,"bleed_area_max_m2":)" + bleed_max +
          R"(,"seat_radius_m":0.012,"calibration_state":"theoretical","calibration":{"area_scale":1.0,)"
          R"("bleed_coeff_scale":1.0,"discharge_coeff_scale":1.0,"stack_lift_offset_pa":0.0},"backing_runs":0})";
 }
 
-inline std::string stack_json(const std::string& id = "suggested", double gas_pa = 1.0e6) {
+inline std::string stack_json(const std::string& id = "suggested", const std::string& gas_pa = "1000000.0") {
   return R"({"id":")" + id +
          R"(","compression":{"shims":[{"od_m":0.05,"id_m":0.0127,"thickness_m":0.000254,"count":3,"role":"face"}]},)"
          R"("rebound":{"shims":[{"od_m":0.048,"id_m":0.0127,"thickness_m":0.000305,"count":4,"role":"face"}]},)"
-         R"("bleed_area_m2":1e-6,"gas_pressure_pa":)" + std::to_string(gas_pa) + R"(,"crossover_gap_m":0.0})";
+         R"("bleed_area_m2":1e-6,"gas_pressure_pa":)" + gas_pa + R"(,"crossover_gap_m":0.0})";
 }
 
 inline std::string default_grid_json() {
@@ -130,8 +130,8 @@ inline std::string zones_json() {
   return R"({"low_speed_max_mps":0.0635,"knee_mps":0.2032,"reb_low_speed_max_mps":0.1016,"reb_knee_mps":0.254})";
 }
 
-inline std::string curve_json(const std::string& comp = "[150,280,380,520,800,1000,1150,1280]",
-                              const std::string& reb = "[300,560,760,1000,1500,1850,2100,2300]") {
+inline std::string curve_json(const std::string& comp = "[150.0,280.0,380.0,520.0,800.0,1000.0,1150.0,1280.0]",
+                              const std::string& reb = "[300.0,560.0,760.0,1000.0,1500.0,1850.0,2100.0,2300.0]") {
   return R"({"grid":)" + default_grid_json() + R"(,"compression_n":)" + comp + R"(,"rebound_n":)" + reb +
          R"(,"zones":)" + zones_json() + "}";
 }
@@ -140,7 +140,7 @@ inline std::string run_json(const std::string& id = "run1", const std::string& v
                             const std::string& corner = "FrontLeft", const std::string& piston = "p1",
                             const std::string& curve = curve_json()) {
   return R"({"id":")" + id + R"(","source":"laba7_csv","vehicle_id":")" + vehicle + R"(","corner":")" + corner +
-         R"(","stack_id":"suggested","piston_id":")" + piston + R"(","gas_pressure_pa":1000000.0,"samples":[],"curve":)" +
+         R"(","stack_id":"suggested","piston_id":")" + piston + R"(","gas_pressure_pa":1000000.0,"temperature_c":null,"samples":[],"curve":)" +
          curve + "}";
 }
 
