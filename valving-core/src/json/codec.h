@@ -331,7 +331,7 @@ struct RecordForm {
   template <std::size_t... I>
   static int index_of(std::string_view key, std::index_sequence<I...>) {
     int idx = -1;
-    ((key == std::get<I>(kFields).key ? (idx = static_cast<int>(I), true) : false) || ...);
+    (void)((key == std::get<I>(kFields).key ? (idx = static_cast<int>(I), true) : false) || ...);
     return idx;
   }
 
@@ -346,13 +346,13 @@ struct RecordForm {
   template <std::size_t... I>
   static bool read_at(TextReader& r, T& out, int idx, std::index_sequence<I...>) {
     bool ok = false;
-    ((idx == static_cast<int>(I) ? (ok = read_one<I>(r, out), true) : false) || ...);
+    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(r, out), true) : false) || ...);
     return ok;
   }
   template <std::size_t... I>
   static bool read_at(const Value& v, T& out, Error& err, int idx, std::index_sequence<I...>) {
     bool ok = false;
-    ((idx == static_cast<int>(I) ? (ok = read_one<I>(v, out, err), true) : false) || ...);
+    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(v, out, err), true) : false) || ...);
     return ok;
   }
 
@@ -594,7 +594,7 @@ struct DataEnumCodec {
 
   template <std::size_t... I>
   static void write_alt(std::string& out, const T& v, std::index_sequence<I...>) {
-    ((v.value.index() == I ? (write_one<I>(out, std::get<I>(v.value)), true) : false) || ...);
+    (void)((v.value.index() == I ? (write_one<I>(out, std::get<I>(v.value)), true) : false) || ...);
   }
   template <std::size_t I, class A>
   static void write_one(std::string& out, const A& alt) {
@@ -634,13 +634,13 @@ struct DataEnumCodec {
   template <std::size_t... I>
   static bool read_payload(TextReader& r, T& out, int idx, std::index_sequence<I...>) {
     bool ok = false;
-    ((idx == static_cast<int>(I) ? (ok = read_one<I>(r, out), true) : false) || ...);
+    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(r, out), true) : false) || ...);
     return ok;
   }
   template <std::size_t... I>
   static bool read_payload(const Value& v, T& out, Error& err, int idx, std::index_sequence<I...>) {
     bool ok = false;
-    ((idx == static_cast<int>(I) ? (ok = read_one<I>(v, out, err), true) : false) || ...);
+    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(v, out, err), true) : false) || ...);
     return ok;
   }
 };

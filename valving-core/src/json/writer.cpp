@@ -7,53 +7,59 @@
 namespace valving::json {
 
 void append_float_text(std::string& out, double value) {
+  // Built in a local buffer and appended once: this is the writer's hot path.
+  char text[48];
+  char* w = text;
   if (std::signbit(value)) {
-    out.push_back('-');
+    *w++ = '-';
     value = -value;
   }
   if (value == 0.0) {
+    out.append(text, w);
     out.append("0.0");
     return;
   }
   // Scientific to_chars gives the shortest digits that read back to the same
   // double, nearest the exact value among them: "d[.ddd]e±XX".
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  const char* e = buf;
+  char sci[32];
+  const char* end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+  const char* e = sci;
   while (*e != 'e') ++e;
   char digits[24];
-  std::size_t n = 0;
-  for (const char* p = buf; p < e; ++p)
+  int n = 0;
+  for (const char* p = sci; p < e; ++p)
     if (*p != '.') digits[n++] = *p;
   int exponent = 0;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+  for (const char* p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  if (e[1] == '-') exponent = -exponent;
 
   if (exponent >= -5 && exponent <= 15) {
     if (exponent < 0) {
-      out.append("0.");
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out.append(digits, n);
-    } else if (n > static_cast<std::size_t>(exponent) + 1) {
-      out.append(digits, static_cast<std::size_t>(exponent) + 1);
-      out.push_back('.');
-      out.append(digits + exponent + 1, n - static_cast<std::size_t>(exponent) - 1);
+      *w++ = '0';
+      *w++ = '.';
+      for (int z = 0; z < -exponent - 1; ++z) *w++ = '0';
+      for (int k = 0; k < n; ++k) *w++ = digits[k];
+    } else if (n > exponent + 1) {
+      for (int k = 0; k <= exponent; ++k) *w++ = digits[k];
+      *w++ = '.';
+      for (int k = exponent + 1; k < n; ++k) *w++ = digits[k];
     } else {
-      out.append(digits, n);
-      out.append(static_cast<std::size_t>(exponent) + 1 - n, '0');
-      out.append(".0");
+      for (int k = 0; k < n; ++k) *w++ = digits[k];
+      for (int z = n; z <= exponent; ++z) *w++ = '0';
+      *w++ = '.';
+      *w++ = '0';
     }
-    return;
+  } else {
+    *w++ = digits[0];
+    if (n > 1) {
+      *w++ = '.';
+      for (int k = 1; k < n; ++k) *w++ = digits[k];
+    }
+    *w++ = 'e';
+    *w++ = exponent < 0 ? '-' : '+';
+    w = std::to_chars(w, text + sizeof text, std::abs(exponent)).ptr;
   }
-  out.push_back(digits[0]);
-  if (n > 1) {
-    out.push_back('.');
-    out.append(digits + 1, n - 1);
-  }
-  out.push_back('e');
-  out.push_back(exponent < 0 ? '-' : '+');
-  char exp_buf[8];
-  const auto exp_res = std::to_chars(exp_buf, exp_buf + sizeof exp_buf, std::abs(exponent));
-  out.append(exp_buf, exp_res.ptr);
+  out.append(text, w);
 }
 
 void write_f64(std::string& out, double value) {
