@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_text<ShockSetup>(text);
   check_text<DynoRun>(text);
   check_text<DampingCurve>(text);
+  check_text<SpringConfig>(text);
+  check_text<MassEntry>(text);
 
   auto parsed = json::parse(text);
   if (!parsed.ok()) return 0;
@@ -66,5 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_value<DynoRun>(v);
   check_value<DampingCurve>(v);
   check_value<Corner>(v);
+  check_value<UseCase>(v);
+  check_value<MassEntry>(v);
+  check_value<SpringConfig>(v);
+  check_value<MotionRatioInput>(v);
+  check_value<CalibrationParams>(v);
+  check_value<ShimStack>(v);
+  check_value<DynoSample>(v);
+  check_value<BypassTube>(v);
   return 0;
 }
