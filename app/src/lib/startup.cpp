@@ -1,0 +1,106 @@
+#include "lib/startup.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "db/db.h"
+#include "json/value.h"
+#include "lib/app_state.h"
+#include "lib/dispatcher.h"
+#include "shell/embedded_assets.h"
+#include "shell/vorrel_context.h"
+
+namespace vorrel {
+namespace {
+
+constexpr std::size_t kContextStackBytes = 8u * 1024u * 1024u;
+
+struct ContextJob {
+  shell::AssetTable assets;
+  std::optional<shell::Context> context;
+  std::string error;
+};
+
+void* build_context(void* arg) {
+  pthread_setname_np(pthread_self(), "gen-app-context");
+  auto* job = static_cast<ContextJob*>(arg);
+  job->context = shell::build_app_context(std::move(job->assets), &job->error);
+  return nullptr;
+}
+
+// The context is large to build; it gets a thread with a known stack.
+shell::Context build_context_on_thread(shell::AssetTable assets) {
+  ContextJob job{std::move(assets), std::nullopt, {}};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  int rc = pthread_attr_setstacksize(&attr, kContextStackBytes);
+  pthread_t thread{};
+  if (rc == 0) rc = pthread_create(&thread, &attr, build_context, &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) fatal("unable to create thread with 8MiB stack", std::strerror(rc));
+  pthread_join(thread, nullptr);
+  if (!job.context) fatal("failed to create the application context", job.error);
+  return std::move(*job.context);
+}
+
+}  // namespace
+
+void fatal(std::string_view what, std::string_view cause) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(what.size()), what.data(), static_cast<int>(cause.size()),
+               cause.data());
+  std::fflush(stderr);
+  std::exit(101);
+}
+
+void run() {
+  shell::Builder builder = shell::Builder::default_builder();
+  builder.setup(setup_app).invoke_handler(invoke_handler);
+  shell::Context context = build_context_on_thread(shell::embedded_assets());
+  std::string error = builder.run(std::move(context));
+  fatal("error while running Vorrel", error);
+}
+
+std::optional<std::string> setup_app(shell::App& app) {
+  std::string error;
+  std::optional<std::string> dir = app.path().app_data_dir(&error);
+  if (!dir) fatal("resolve app data dir", error);
+
+  std::error_code ec;
+  std::filesystem::create_directories(*dir, ec);
+  if (!ec && !std::filesystem::is_directory(*dir, ec) && !ec)
+    ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) fatal("create app data dir", ec.message() + " (" + *dir + ")");
+
+  std::string path = (std::filesystem::path(*dir) / "vorrel.sqlite").string();
+  std::unique_ptr<db::Connection> conn = db::open(path, &error);
+  if (!conn) fatal("open database", error);
+
+  app.manage(std::make_unique<AppState>(std::move(conn)));
+  return std::nullopt;
+}
+
+std::optional<shell::InvokeReply> invoke_handler(const shell::Invoke& call) {
+  valving::json::Result<valving::json::Value> payload = valving::json::parse(call.payload);
+  if (!payload) {
+    return shell::InvokeReply{false, shell::json_quote("invalid arguments for command " + std::string(call.name) +
+                                                       ": " + payload.error().display())};
+  }
+  InvokeOutcome out = dispatch(call.app.state<AppState>(), call.name, payload.value());
+  switch (out.status) {
+    case InvokeOutcome::Status::ok:
+      return shell::InvokeReply{true, std::move(out.text)};
+    case InvokeOutcome::Status::error:
+      return shell::InvokeReply{false, shell::json_quote(out.text)};
+    case InvokeOutcome::Status::not_handled:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorrel

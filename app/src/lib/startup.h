@@ -1,0 +1,27 @@
+#pragma once
+// Process start-up: the shell gets the setup step and the command handler,
+// the application context is built on a thread of its own, and the event
+// loop runs. Every start-up failure ends the process with status 101.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/app.h"
+
+namespace vorrel {
+
+// Does not return while the application runs.
+void run();
+
+// Once, on the event-loop thread before any command: data directory,
+// database, AppState. Failures are fatal, so it always answers success.
+std::optional<std::string> setup_app(shell::App& app);
+
+// Hands one call of the page to the dispatcher; nullopt for a name that is
+// no command of the program.
+std::optional<shell::InvokeReply> invoke_handler(const shell::Invoke& call);
+
+// Writes "<what>: <cause>" on standard error and exits with status 101.
+[[noreturn]] void fatal(std::string_view what, std::string_view cause);
+
+}  // namespace vorrel

@@ -1,0 +1,69 @@
+#pragma once
+// Which of the shell's own built-in commands a page may call. The
+// application's commands are not in these tables and pass unchecked.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/glob.h"
+
+namespace vorrel::shell {
+
+// Where the calling page comes from: the application's own embedded pages,
+// or any other address.
+enum class ExecutionContext { local, remote };
+
+// One group of built-in commands: for each command an allow and a deny
+// permission ("allow-" / "deny-" + the command with "_" as "-"), and the
+// commands of its "default" set.
+struct PermissionManifest {
+  std::string group;
+  std::vector<std::string> commands;
+  std::vector<std::string> default_set;
+};
+
+// One granted command: for pages of this context in windows whose label
+// matches the pattern.
+struct Grant {
+  std::string command;  // "shell:<group>|<command>"
+  ExecutionContext context;
+  Glob window;
+};
+
+enum class AccessDecision { allowed, refused, unknown };
+
+class AccessAuthority {
+ public:
+  AccessAuthority() = default;
+  AccessAuthority(std::vector<PermissionManifest> manifests, std::vector<Grant> grants)
+      : manifests_(std::move(manifests)), grants_(std::move(grants)) {}
+
+  // The shell's prefix of built-in command names.
+  static bool is_builtin_name(std::string_view name) { return name.starts_with("shell:"); }
+
+  // unknown: no built-in of this name; refused: no grant covers this call.
+  AccessDecision check(std::string_view command, std::string_view window_label, ExecutionContext context) const;
+
+  const std::vector<PermissionManifest>& manifests() const { return manifests_; }
+  const std::vector<Grant>& grants() const { return grants_; }
+
+ private:
+  std::vector<PermissionManifest> manifests_;
+  std::vector<Grant> grants_;
+};
+
+// The built-in command name of a group's command: "shell:window|title".
+std::string builtin_name(std::string_view group, std::string_view command);
+
+// The shell's manifests (its built-in command groups); their "default" sets
+// together form the default permission set.
+std::vector<PermissionManifest> shell_manifests();
+
+// One grant per command of the default permission set, for the local
+// context and the given window-label pattern; nullopt with *error when the
+// pattern does not compile.
+std::optional<std::vector<Grant>> grant_default_set(const std::vector<PermissionManifest>& manifests,
+                                                    std::string_view window_pattern, std::string* error);
+
+}  // namespace vorrel::shell

@@ -1,0 +1,80 @@
+#include "shell/runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace vorrel::shell {
+namespace {
+
+// The process's own arguments: the program is started without a main()
+// that passes them on, so they are read where the kernel keeps them.
+bool has_process_flag(std::string_view flag) {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t start = all.find('\0');  // skip the program name
+  while (start != std::string::npos && start + 1 < all.size()) {
+    std::size_t end = all.find('\0', start + 1);
+    if (std::string_view(all).substr(start + 1, end - start - 1) == flag) return true;
+    start = end;
+  }
+  return false;
+}
+
+WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
+  return static_cast<Runtime*>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  Runtime& rt = *static_cast<Runtime*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  // A driver session matches this name against its browserName capability.
+  webkit_application_info_set_name(info, rt.app.context().package.package_name.c_str());
+  const SemVer& v = rt.app.context().package.version;
+  webkit_application_info_set_version(info, static_cast<guint64>(v.major), static_cast<guint64>(v.minor),
+                                      static_cast<guint64>(v.patch));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), &rt);
+}
+
+gboolean on_loop_ready(gpointer data) {
+  Runtime& rt = *static_cast<Runtime*>(data);
+  rt.web_context = webkit_web_context_get_default();
+  if (rt.automation) {
+    webkit_web_context_set_automation_allowed(rt.web_context, TRUE);
+    g_signal_connect(rt.web_context, "automation-started", G_CALLBACK(on_automation_started), &rt);
+  }
+  register_asset_scheme(rt);
+  for (const WindowConfig& w : rt.app.context().config.windows) create_window(rt, w);
+  // Commands are handled on this thread, so none is served before this returns.
+  if (rt.setup) {
+    if (std::optional<std::string> error = rt.setup(rt.app)) {
+      std::fprintf(stderr, "error while running %s: %s\n", rt.app.context().config.product_name.c_str(),
+                   error->c_str());
+      std::exit(101);
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+bool is_app_uri(const char* uri) {
+  return uri && g_str_has_prefix(uri, kScheme) && uri[sizeof kScheme - 1] == ':';
+}
+
+std::string Builder::run(Context context) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = std::getenv("DISPLAY");
+    return std::string("cannot open display ") + (display ? display : "(DISPLAY not set)");
+  }
+  // Lives until the process ends: the loop does not come back.
+  auto* rt = new Runtime(std::move(context), setup_, handler_, has_process_flag("--automation"));
+  g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, rt, nullptr);
+  gtk_main();
+  std::exit(0);
+}
+
+}  // namespace vorrel::shell

@@ -1,0 +1,44 @@
+#pragma once
+// The GTK + WebKitGTK side of the shell; only the shell's own sources see it.
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "shell/app.h"
+
+namespace vorrel::shell {
+
+// The application's own address scheme for its embedded pages.
+inline constexpr char kScheme[] = "vorrel";
+
+struct Runtime {
+  Runtime(Context context, SetupHook setup_hook, CommandHandler command_handler, bool automation_flag)
+      : app(std::move(context)),
+        setup(std::move(setup_hook)),
+        handler(std::move(command_handler)),
+        automation(automation_flag) {}
+
+  App app;
+  SetupHook setup;
+  CommandHandler handler;
+  bool automation = false;
+  WebKitWebContext* web_context = nullptr;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
+  std::string window_label;
+};
+
+// scheme.cpp: serves the asset table under the application's scheme.
+void register_asset_scheme(Runtime& rt);
+// bridge.cpp: the page's command bridge and the navigation guard.
+WebKitUserContentManager* make_bridge(Runtime& rt);
+void guard_navigation(Runtime& rt);
+// window.cpp: the window of a configuration, with its view loading the page.
+void create_window(Runtime& rt, const WindowConfig& config);
+// builtins.cpp: runs a granted built-in command; the reply as JSON.
+InvokeReply run_builtin(Runtime& rt, std::string_view name, std::string_view payload);
+
+// Whether a URI is one of the application's own pages.
+bool is_app_uri(const char* uri);
+
+}  // namespace vorrel::shell

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "shell/glob.h"
+#include "shell/semver.h"
+#include "shell/url.h"
+
+namespace vorrel::shell {
+namespace {
+
+TEST(SemVer, ParsesValidAndRejectsMalformed) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::uint64_t major = 0, minor = 0, patch = 0;
+    const char* pre = "";
+    const char* build = "";
+  };
+  const Case cases[] = {
+      {"0.1.1", true, 0, 1, 1, "", ""},
+      {"10.20.30", true, 10, 20, 30, "", ""},
+      {"1.0.0-alpha.1+build.5", true, 1, 0, 0, "alpha.1", "build.5"},
+      {"1.0.0-0A.is.legal", true, 1, 0, 0, "0A.is.legal", ""},
+      {"1.0.0+001", true, 1, 0, 0, "", "001"},
+      {"0.1", false},
+      {"0.1.1.1", false},
+      {"01.1.1", false},
+      {"1.1.1-01", false},
+      {"1.1.1-", false},
+      {"1.1.1+", false},
+      {"1.1.1-a..b", false},
+      {"v1.1.1", false},
+      {"", false},
+      {"1.1.x", false},
+      {"99999999999999999999.0.0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    std::optional<SemVer> v = SemVer::parse(c.text, &error);
+    ASSERT_EQ(v.has_value(), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.text), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(v->major, c.major);
+    EXPECT_EQ(v->minor, c.minor);
+    EXPECT_EQ(v->patch, c.patch);
+    EXPECT_EQ(v->pre, c.pre);
+    EXPECT_EQ(v->build, c.build);
+    EXPECT_EQ(v->to_string(), c.text);
+  }
+}
+
+TEST(Glob, MatchesLabels) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool match;
+  };
+  const Case cases[] = {
+      {"main", "main", true},     {"main", "Main", false},     {"main", "main2", false},
+      {"main", "", false},        {"*", "", true},             {"*", "anything", true},
+      {"ma*", "main", true},      {"*n", "main", true},        {"m*i*n", "main", true},
+      {"m?in", "main", true},     {"m?in", "min", false},      {"[a-c]x", "bx", true},
+      {"[a-c]x", "dx", false},    {"[!a-c]x", "dx", true},     {"[^a-c]x", "ax", false},
+      {"[]]", "]", true},         {"\\*", "*", true},          {"\\*", "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " vs " + c.text);
+    std::string error;
+    std::optional<Glob> g = Glob::compile(c.pattern, &error);
+    ASSERT_TRUE(g) << error;
+    EXPECT_EQ(g->matches(c.text), c.match);
+  }
+}
+
+TEST(Glob, RejectsMalformedPatterns) {
+  for (const char* p : {"[abc", "main\\", "[", "[!", "[z-a]"}) {
+    SCOPED_TRACE(p);
+    std::string error;
+    EXPECT_FALSE(Glob::compile(p, &error));
+    EXPECT_NE(error.find("glob pattern"), std::string::npos);
+  }
+}
+
+TEST(Url, ParsesAbsoluteUrlsWithHost) {
+  std::string error;
+  std::optional<Url> u = Url::parse("http://127.0.0.1:1420/", &error);
+  ASSERT_TRUE(u) << error;
+  EXPECT_EQ(u->scheme, "http");
+  EXPECT_EQ(u->host, "127.0.0.1");
+  EXPECT_EQ(u->port, 1420);
+  EXPECT_EQ(u->path, "/");
+  for (const char* bad : {"", "127.0.0.1:1420", "http://", "not a url", "http://[::1/"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(Url::parse(bad, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace vorrel::shell

@@ -1,0 +1,69 @@
+#include "shell/runtime.h"
+
+namespace vorrel::shell {
+namespace {
+
+void on_view_close(WebKitWebView*, gpointer data) {
+  // A driver ending its session closes the view; the window goes with it.
+  Runtime& rt = *static_cast<Runtime*>(data);
+  if (rt.window) gtk_widget_destroy(GTK_WIDGET(rt.window));
+}
+
+void on_window_destroy(GtkWidget*, gpointer data) {
+  Runtime& rt = *static_cast<Runtime*>(data);
+  rt.window = nullptr;
+  gtk_main_quit();
+}
+
+void set_default_icon(const Icon& icon) {
+  if (icon.rgba.empty()) return;
+  GBytes* bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4);
+  gtk_window_set_default_icon(pixbuf);
+  g_object_unref(pixbuf);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+void create_window(Runtime& rt, const WindowConfig& config) {
+  set_default_icon(rt.app.context().default_window_icon);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
+  gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
+  if (config.min_width || config.min_height) {
+    GdkGeometry hints{};
+    hints.min_width = config.min_width.value_or(0);
+    hints.min_height = config.min_height.value_or(0);
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+
+  WebKitUserContentManager* ucm = make_bridge(rt);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", rt.web_context,
+                                            "user-content-manager", ucm, "is-controlled-by-automation",
+                                            rt.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(ucm);
+  if (rt.automation) {
+    // The test harness reads the page's console in the app's output.
+    webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+                                                                TRUE);
+  }
+  gtk_container_add(GTK_CONTAINER(window), view);
+
+  rt.window = GTK_WINDOW(window);
+  rt.view = WEBKIT_WEB_VIEW(view);
+  rt.window_label = config.label;
+  guard_navigation(rt);
+  g_signal_connect(view, "close", G_CALLBACK(on_view_close), &rt);
+  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &rt);
+
+  gtk_widget_show_all(window);
+  gtk_window_present(GTK_WINDOW(window));
+  std::string uri = std::string(kScheme) + "://localhost/" + config.url;
+  webkit_web_view_load_uri(rt.view, uri.c_str());
+}
+
+}  // namespace vorrel::shell
