@@ -3,8 +3,11 @@
 #include <array>
 
 #include "commands/calibration.h"
+#include "commands/correction_loop.h"
 #include "commands/inventory.h"
 #include "commands/pistons.h"
+#include "commands/seeding.h"
+#include "commands/targets.h"
 #include "commands/vehicles.h"
 #include "json/writer.h"
 
@@ -40,6 +43,8 @@ InvokeOutcome reply(const Outcome<CalibrationBackup>& r) {
 #define VORREL_ARG(var, expr) \
   auto var = (expr);          \
   if (!var) return rejected(var.failure())
+
+InvokeOutcome h_seed_defaults(AppState* s, const Args&) { return reply(seed_defaults(*s)); }
 
 InvokeOutcome h_list_vehicles(AppState* s, const Args&) { return reply(list_vehicles(*s)); }
 
@@ -78,6 +83,41 @@ InvokeOutcome h_get_shock(AppState* s, const Args& a) {
   return reply(get_shock(*s, vehicle_id.value(), corner.value()));
 }
 
+InvokeOutcome h_compute_target(AppState* s, const Args& a) {
+  VORREL_ARG(vehicle_id, a.string("vehicleId"));
+  VORREL_ARG(corner, a.corner("corner"));
+  VORREL_ARG(config, a.optional_record<valving::TargetConfig>("config"));
+  return reply(compute_target(*s, vehicle_id.value(), corner.value(), config.value()));
+}
+
+InvokeOutcome h_predict(AppState* s, const Args& a) {
+  VORREL_ARG(shock, a.record<valving::ShockSetup>("shock"));
+  VORREL_ARG(piston_id, a.string("pistonId"));
+  VORREL_ARG(stack, a.record<valving::StackSetup>("stack"));
+  return reply(predict(*s, shock.value(), piston_id.value(), stack.value()));
+}
+
+InvokeOutcome h_shim_options(AppState* s, const Args& a) {
+  VORREL_ARG(piston_id, a.string("pistonId"));
+  return reply(shim_options(*s, piston_id.value()));
+}
+
+InvokeOutcome h_suggest(AppState* s, const Args& a) {
+  VORREL_ARG(vehicle_id, a.string("vehicleId"));
+  VORREL_ARG(corner, a.corner("corner"));
+  VORREL_ARG(gas_psi, a.number("gasPsi"));
+  VORREL_ARG(config, a.optional_record<valving::TargetConfig>("config"));
+  return reply(suggest(*s, vehicle_id.value(), corner.value(), gas_psi.value(), config.value()));
+}
+
+InvokeOutcome h_import_run_and_correct(AppState* s, const Args& a) {
+  VORREL_ARG(run, a.record<valving::DynoRun>("run"));
+  VORREL_ARG(gas_psi, a.number("gasPsi"));
+  VORREL_ARG(stack, a.record<valving::StackSetup>("stack"));
+  VORREL_ARG(config, a.optional_record<valving::TargetConfig>("config"));
+  return reply(import_run_and_correct(*s, run.value(), gas_psi.value(), stack.value(), config.value()));
+}
+
 InvokeOutcome h_list_runs(AppState* s, const Args& a) {
   VORREL_ARG(vehicle_id, a.string("vehicleId"));
   return reply(list_runs(*s, vehicle_id.value()));
@@ -103,7 +143,8 @@ InvokeOutcome h_identity_calibration(AppState*, const Args&) {
 
 #undef VORREL_ARG
 
-constexpr std::array<CommandEntry, 14> kCommands = {{
+constexpr std::array<CommandEntry, 20> kCommands = {{
+    {"seed_defaults", true, h_seed_defaults},
     {"list_vehicles", true, h_list_vehicles},
     {"get_vehicle", true, h_get_vehicle},
     {"save_vehicle", true, h_save_vehicle},
@@ -112,6 +153,11 @@ constexpr std::array<CommandEntry, 14> kCommands = {{
     {"save_piston", true, h_save_piston},
     {"save_shock", true, h_save_shock},
     {"get_shock", true, h_get_shock},
+    {"compute_target", true, h_compute_target},
+    {"predict", true, h_predict},
+    {"shim_options", true, h_shim_options},
+    {"suggest", true, h_suggest},
+    {"import_run_and_correct", true, h_import_run_and_correct},
     {"list_runs", true, h_list_runs},
     {"list_inventory", true, h_list_inventory},
     {"save_inventory_row", true, h_save_inventory_row},

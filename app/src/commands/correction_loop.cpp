@@ -1,0 +1,157 @@
+#include "commands/correction_loop.h"
+
+#include <mutex>
+
+#include "commands/pistons.h"
+#include "commands/targets.h"
+#include "commands/vehicles.h"
+#include "db/rows.h"
+#include "db/statement.h"
+#include "physics/calibration.h"
+#include "physics/forward.h"
+#include "physics/validate.h"
+
+namespace vorrel {
+
+namespace {
+
+using valving::DynoRun;
+
+Status store_stack(db::Connection& conn, const valving::StackSetup& stack) {
+  const std::string text = valving::json::to_json(stack);
+  const std::int64_t now = db::now_ms();
+  auto stmt = db::Statement::prepare(conn.get(), "INSERT OR REPLACE INTO stacks (id, json, created_at) VALUES (?1,?2,?3)");
+  if (!stmt) return stmt.failure();
+  db::Statement& st = stmt.value();
+  Status s = st.bind_text(1, stack.id);
+  if (s) s = st.bind_text(2, text);
+  if (s) s = st.bind_int64(3, now);
+  if (s) s = st.run();
+  return s;
+}
+
+Status store_run(db::Connection& conn, const DynoRun& run) {
+  const std::string text = valving::json::to_json(run);
+  const std::int64_t now = db::now_ms();
+  auto stmt = db::Statement::prepare(conn.get(),
+                                     "INSERT OR REPLACE INTO dyno_runs (id, vehicle_id, corner, stack_id, piston_id, json, created_at)\n"
+                                     "VALUES (?1,?2,?3,?4,?5,?6,?7)");
+  if (!stmt) return stmt.failure();
+  db::Statement& st = stmt.value();
+  Status s = st.bind_text(1, run.id);
+  if (s) s = st.bind_text(2, run.vehicle_id);
+  if (s) s = st.bind_text(3, valving::corner_name(run.corner));
+  if (s) s = st.bind_text(4, run.stack_id);
+  if (s) s = st.bind_text(5, run.piston_id);
+  if (s) s = st.bind_text(6, text);
+  if (s) s = st.bind_int64(7, now);
+  if (s) s = st.run();
+  return s;
+}
+
+Status store_correction(db::Connection& conn, const DynoRun& run, const valving::CorrectionAdvice& advice) {
+  const std::string id = db::new_uuid();
+  const std::string text = valving::json::to_json(advice);
+  const std::int64_t now = db::now_ms();
+  auto stmt = db::Statement::prepare(
+      conn.get(), "INSERT OR REPLACE INTO corrections (id, run_id, json, created_at) VALUES (?1,?2,?3,?4)");
+  if (!stmt) return stmt.failure();
+  db::Statement& st = stmt.value();
+  Status s = st.bind_text(1, id);
+  if (s) s = st.bind_text(2, run.id);
+  if (s) s = st.bind_text(3, text);
+  if (s) s = st.bind_int64(4, now);
+  if (s) s = st.run();
+  return s;
+}
+
+Status store_session(db::Connection& conn, const DynoRun& run, const SessionRecord& session) {
+  const std::string id = db::new_uuid();
+  const std::string text = valving::json::to_json(session);
+  const std::int64_t now = db::now_ms();
+  auto stmt = db::Statement::prepare(
+      conn.get(),
+      "INSERT OR REPLACE INTO sessions (id, vehicle_id, corner, json, created_at) VALUES (?1,?2,?3,?4,?5)");
+  if (!stmt) return stmt.failure();
+  db::Statement& st = stmt.value();
+  Status s = st.bind_text(1, id);
+  if (s) s = st.bind_text(2, run.vehicle_id);
+  if (s) s = st.bind_text(3, valving::corner_name(run.corner));
+  if (s) s = st.bind_text(4, text);
+  if (s) s = st.bind_int64(5, now);
+  if (s) s = st.run();
+  return s;
+}
+
+// What the core cannot compute with is refused before the first row is
+// written, so such a run leaves nothing behind. A piston that cannot be
+// read here is left to the normal order of checks and its messages.
+std::optional<CmdError> refuse_uncomputable(db::Connection& conn, const DynoRun& run) {
+  if (auto bad = valving::check_curve(run.curve, "measured curve")) return CmdError{"run " + run.id + ": " + *bad};
+  auto piston = db::fetch_one_json<valving::Piston>(conn, db::Table::pistons, run.piston_id);
+  if (piston && piston.value()) {
+    if (auto bad = valving::check_piston(*piston.value())) return CmdError{*bad};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Outcome<LoopResult> import_run_and_correct(AppState& state, const DynoRun& run, double gas_psi,
+                                           const valving::StackSetup& stack,
+                                           const std::optional<valving::TargetConfig>& config) {
+  std::lock_guard guard(state.lock);
+  db::Connection& conn = *state.conn;
+  if (auto bad = refuse_uncomputable(conn, run)) return *bad;
+
+  if (Status s = store_stack(conn, stack); !s) return s.failure();
+  if (Status s = store_run(conn, run); !s) return s.failure();
+
+  auto vehicle = load_vehicle(conn, run.vehicle_id);
+  if (!vehicle) return vehicle.failure();
+  auto shock_r = load_shock(conn, run.vehicle_id, run.corner);
+  if (!shock_r) return shock_r.failure();
+  auto piston_r = load_piston(conn, run.piston_id);
+  if (!piston_r) return piston_r.failure();
+  const valving::ShockSetup& shock = shock_r.value();
+  const valving::Piston& piston = piston_r.value();
+
+  const valving::VelocityGrid grid = run.curve.grid;
+  const TargetInputs in = target_inputs(vehicle.value(), shock.motion_ratio, config);
+  const valving::CornerMass mass = vehicle.value().corner_mass(run.corner);
+  valving::CornerTarget target = valving::corner_target(shock, in.config, grid, mass.total_kg, mass.unsprung_kg);
+
+  LoopResult result;
+  result.predicted_before = valving::predict_curve({shock, piston, stack}, grid);
+
+  const valving::CalibrationRun runs[] = {{shock, stack, run.curve}};
+  const valving::CalibrationOutcome fit = valving::calibrate_piston(piston, runs, grid);
+  valving::Piston recalibrated = piston;
+  recalibrated.calibration = fit.calibration;
+  recalibrated.backing_runs = fit.backing_runs;
+  recalibrated.calibration_state = fit.calibration_state;
+  if (Status s = save_piston_row(conn, recalibrated); !s) return s.failure();
+
+  result.advice = valving::analyze(run.curve, target.target_curve, grid);
+  const auto options = valving::InverseConfig::for_bore(shock.bore_m, gas_psi * kPaPerPsi);
+  result.suggestion = valving::suggest_stack(shock, recalibrated, target.target_curve, options, grid);
+
+  if (Status s = store_correction(conn, run, result.advice); !s) return s.failure();
+
+  SessionRecord session;
+  session.run_id = run.id;
+  session.stack_id = run.stack_id;
+  session.target_vs_measured_rms_n = run.curve.rms_error_vs(target.target_curve);
+  session.calibration_state = fit.calibration_state;
+  session.calibration_relative_residual = fit.relative_residual;
+  session.on_target = result.advice.on_target;
+  if (Status s = store_session(conn, run, session); !s) return s.failure();
+
+  result.measured = run.curve;
+  result.target = std::move(target.target_curve);
+  result.calibration_relative_residual = fit.relative_residual;
+  result.calibration_state = fit.calibration_state;
+  return result;
+}
+
+}  // namespace vorrel
