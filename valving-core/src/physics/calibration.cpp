@@ -84,7 +84,9 @@ class Fitter {
   std::vector<double> reb_;
 };
 
-CalibrationState grade(std::uint64_t backing_runs, double relative_residual) {
+}  // namespace
+
+CalibrationState grade_calibration(std::uint64_t backing_runs, double relative_residual) {
   CalibrationState state = CalibrationState::calibrated;
   if (backing_runs == 0) {
     state = CalibrationState::theoretical;
@@ -94,8 +96,6 @@ CalibrationState grade(std::uint64_t backing_runs, double relative_residual) {
   if (relative_residual > kResidualTheoretical) state = CalibrationState::theoretical;
   return state;
 }
-
-}  // namespace
 
 CalibrationParams params_from_vec(std::span<const double> v) {
   CalibrationParams p;
@@ -143,7 +143,7 @@ CalibrationOutcome calibrate_piston(const Piston& piston, std::span<const Calibr
   out.relative_residual = out.mean_abs_measured_n > 0.0 ? out.rms_error_n / out.mean_abs_measured_n
                                                         : out.rms_error_n;
   out.backing_runs = static_cast<std::uint64_t>(runs.size()) + piston.backing_runs;
-  out.calibration_state = grade(out.backing_runs, out.relative_residual);
+  out.calibration_state = grade_calibration(out.backing_runs, out.relative_residual);
   return out;
 }
 

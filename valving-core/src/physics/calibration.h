@@ -35,6 +35,9 @@ CalibrationParams params_from_vec(std::span<const double> v);
 double objective(const Piston& piston, std::span<const CalibrationRun> runs,
                  const VelocityGrid& grid, std::span<const double> v);
 
+// The state earned by this many backing runs at this relative residual.
+CalibrationState grade_calibration(std::uint64_t backing_runs, double relative_residual);
+
 // Fits the piston's factors to the runs from its current ones and grades
 // the result. At least one run: an empty list is a programming error and aborts.
 CalibrationOutcome calibrate_piston(const Piston& piston, std::span<const CalibrationRun> runs,

@@ -118,6 +118,8 @@ WorstRegion region(double v, bool compression, double predicted, double target) 
   return WorstRegion{v, compression, delta, relative};
 }
 
+}  // namespace
+
 std::vector<WorstRegion> worst_regions(const DampingCurve& predicted, const DampingCurve& target,
                                        const VelocityGrid& grid) {
   const std::size_t points = grid.points_mps.size();
@@ -141,6 +143,8 @@ std::vector<WorstRegion> worst_regions(const DampingCurve& predicted, const Damp
   if (regions.size() > kWorstKept) regions.resize(kWorstKept);
   return regions;
 }
+
+namespace {
 
 // Numbers ascending; a NaN (outside the domain) after them, so the sort stays sound.
 bool od_less(double a, double b) {

@@ -58,6 +58,12 @@ std::pair<std::vector<Shim>, double> best_face_for_side(const ShockSetup& shock,
                                                         const VelocityGrid& grid,
                                                         double bleed_area_m2, bool compression);
 
+// The (at most) four side-and-speed points where predicted departs most from
+// target, largest |delta_n| first; ties keep grid order, compression first,
+// and a NaN delta (from a NaN target force) goes after all others.
+std::vector<WorstRegion> worst_regions(const DampingCurve& predicted, const DampingCurve& target,
+                                       const VelocityGrid& grid);
+
 // Compression shims first, then the bleed, then the rebound shims at that bleed.
 SuggestedStack suggest_stack(const ShockSetup& shock, const Piston& piston,
                              const DampingCurve& target, const InverseConfig& config,
