@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "physics/flow_model.h"
 #include "physics/forward.h"
+#include "physics/plate.h"
 #include "physics_fixtures.h"
 
 namespace valving {
@@ -234,6 +237,117 @@ TEST(FlowCapacityTest, NeverDecreasesWithPressure) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace valving
+
+namespace valving {
+namespace {
+
+// The model written out step by step, one capacity evaluation at a time, as
+// the reference the optimised solver must reproduce bit for bit.
+double ref_max0(double a) { return a > 0.0 ? a : 0.0; }
+
+DampingCurve reference_predict(const ShockSetup& shock, const Piston& piston,
+                               const StackSetup& stack, const VelocityGrid& grid, double pos) {
+  const double ap = ((shock.bore_m * 0.5) * (shock.bore_m * 0.5)) * 3.141592653589793;
+  const double as = ((shock.shaft_m * 0.5) * (shock.shaft_m * 0.5)) * 3.141592653589793;
+  const double diff = ap - as;
+  const double ar = diff > 1e-9 ? diff : 1e-9;
+  const double fg = stack.gas_pressure_pa * as;
+  const CalibrationParams& cal = piston.calibration;
+  auto capacity = [&](const StackStiffness& k, bool comp, double p) {
+    if (p <= 0.0) return 0.0;
+    const double s = std::sqrt((p + p) / 850.0);
+    const double k1 = k.face_pa_per_m, g = k.crossover_gap_m, k1g = k1 * g;
+    const double k2 = k.total_pa_per_m > 0.0 ? k.total_pa_per_m : k1;
+    double lift = 0.0;
+    if (!(k1 <= 0.0 || std::isinf(k1))) {
+      const double x = ref_max0(p - ref_max0(cal.stack_lift_offset_pa));
+      lift = (g <= 0.0 || x <= k1g) ? x / k1 : ((x - k1g) / k2) + g;
+    }
+    const double curtain = (piston.seat_radius_m * 6.283185307179586) * lift;
+    const double ports = piston.port_area_total_m2 * cal.area_scale;
+    const double mn = std::isnan(curtain) ? ports : std::isnan(ports) ? curtain : std::min(curtain, ports);
+    const double av = ref_max0(mn);
+    double ab = stack.bleed_area_m2;
+    if (ab < piston.bleed_area_min_m2) ab = piston.bleed_area_min_m2;
+    if (ab > piston.bleed_area_max_m2) ab = piston.bleed_area_max_m2;
+    const double qv = ((cal.discharge_coeff_scale * 0.62) * av) * s;
+    const double qb = ((cal.bleed_coeff_scale * 0.65) * ab) * s;
+    double qt = 0.0;
+    for (const BypassTube& t : shock.bypass_tubes) {
+      if (t.on_compression == comp && t.open_from_fraction <= pos && pos <= t.open_to_fraction) {
+        qt = qt + (t.area_m2 * 0.62) * s;
+      }
+    }
+    return (qv + qb) + qt;
+  };
+  auto solve = [&](const StackStiffness& k, bool comp, double q) {
+    double hi = 1e5;
+    for (;;) {
+      const double c = capacity(k, comp, hi);
+      if (hi < 6.9e7 && q > c) hi = hi + hi; else break;
+    }
+    double lo = 0.0;
+    for (int i = 0; i < 60; ++i) {
+      const double mid = (hi + lo) * 0.5;
+      if (q > capacity(k, comp, mid)) lo = mid; else hi = mid;
+    }
+    return (hi + lo) * 0.5;
+  };
+  const StackStiffness kc = reduce_stack(stack.compression, stack.crossover_gap_m);
+  const StackStiffness kr = reduce_stack(stack.rebound, stack.crossover_gap_m);
+  DampingCurve out;
+  out.grid = grid;
+  for (double v : grid.points_mps) {
+    double pc = 0.0, pr = 0.0;
+    if (!(v <= 0.0)) {
+      const double qc = ap * v;
+      if (!(qc <= 0.0)) pc = solve(kc, true, qc);
+      const double qr = v * ar;
+      if (!(qr <= 0.0)) pr = solve(kr, false, qr);
+    }
+    out.compression_n.push_back(ref_max0(pc * ap + fg));
+    out.rebound_n.push_back(ref_max0(pr * ar - fg));
+  }
+  return out;
+}
+
+TEST(ForwardModelTest, MatchesTheStepByStepModelExactly) {
+  std::vector<double> speeds;
+  for (int i = -2; i < 40; ++i) speeds.push_back(0.013 * i * i);  // 42 points: three solver blocks
+  const VelocityGrid grid{speeds};
+  int variant = 0;
+  for (const Piston& p0 : seed_pistons()) {
+    for (int k = 0; k < 4; ++k, ++variant) {
+      SCOPED_TRACE(p0.id + " variant " + std::to_string(k));
+      Piston p = p0;
+      ShockSetup shock = testing::shock_for(p);
+      StackSetup stack = testing::starting_stack(p);
+      if (k >= 1) {
+        p.calibration = CalibrationParams{0.8, 1.7, 0.45, 4e5};
+        stack.crossover_gap_m = 3e-5;
+        stack.rebound.shims.push_back(Shim{p.bore_m * 0.9, 0.0127, 0.0001524, 2, ShimRole::crossover});
+      }
+      if (k >= 2) {
+        shock.bypass_tubes = {BypassTube{true, 3e-5, 0.1, 0.5}, BypassTube{false, 2e-5, 0.5, 0.8},
+                              BypassTube{true, 1e-5, 0.0, 0.4}, BypassTube{true, 4e-6, 0.3, 0.7}};
+        stack.bleed_area_m2 = 1.0;  // above the range
+      }
+      if (k == 3) {
+        stack.compression.shims.clear();
+        stack.gas_pressure_pa = -2e6;
+      }
+      const double pos = k == 3 ? 0.35 : 0.5;
+      const DampingCurve got = predict_curve_at(PredictionInput{shock, p, stack}, grid, pos);
+      const DampingCurve want = reference_predict(shock, p, stack, grid, pos);
+      EXPECT_EQ(got.compression_n, want.compression_n);
+      EXPECT_EQ(got.rebound_n, want.rebound_n);
+    }
+  }
+  EXPECT_EQ(variant, 24);
 }
 
 }  // namespace
