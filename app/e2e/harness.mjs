@@ -1,0 +1,86 @@
+// Launching the real executable through WebKitWebDriver, each session with
+// its own data directory, and reading that directory's database.
+import { execFileSync } from 'node:child_process';
+import { chmodSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Session } from './webdriver.mjs';
+
+export const IDENTIFIER = 'com.vorrel.app';
+const env = (name) => {
+  const v = process.env[name];
+  if (!v) throw new Error(`${name} is not set; run the tests through run.sh`);
+  return v;
+};
+export const ARTIFACTS = () => env('VORREL_ARTIFACTS');
+
+let launches = 0;
+
+// A data home for one session; prepare(dir) may put files in the app's
+// data directory before the app starts.
+export function newDataHome(name, prepare) {
+  const home = join(env('VORREL_WORK'), `data-${name}-${++launches}`);
+  const appDir = join(home, IDENTIFIER);
+  if (prepare) {
+    mkdirSync(appDir, { recursive: true });
+    prepare(appDir);
+  }
+  return { home, appDir, db: join(appDir, 'vorrel.sqlite') };
+}
+
+// The driver starts the binary with its own environment; a wrapper gives
+// this session its data home.
+export async function launch(data, binary = env('VORREL_BIN')) {
+  const wrapper = join(env('VORREL_WORK'), `vorrel-${launches}.sh`);
+  data.pidFile = `${wrapper}.pid`;
+  // exec keeps the process id, so the file names the application itself.
+  writeFileSync(
+    wrapper,
+    `#!/bin/sh\necho $$ > '${data.pidFile}'\nXDG_DATA_HOME='${data.home}' exec '${binary}' "$@"\n`,
+  );
+  chmodSync(wrapper, 0o755);
+  return Session.create(env('VORREL_DRIVER_URL'), {
+    browserName: 'vorrel',
+    'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation'] },
+  });
+}
+
+// Whether the application of this data home still runs (a zombie left for
+// the driver to reap counts as ended).
+export function appRunning(data) {
+  try {
+    const pid = readFileSync(data.pidFile, 'utf8').trim();
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return !/^\d+ \(.*\) Z/.test(stat);
+  } catch {
+    return false;
+  }
+}
+
+// Ends the session; the application must end with its window. Kills it by
+// its own process id if it does not, so no test leaves it behind.
+export async function endSession(session, data) {
+  if (!session) return true;
+  await session.delete().catch(() => {});
+  const end = Date.now() + 10000;
+  while (appRunning(data) && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
+  if (!appRunning(data)) return true;
+  try {
+    process.kill(Number(readFileSync(data.pidFile, 'utf8').trim()), 'SIGKILL');
+  } catch {}
+  return false;
+}
+
+export function sql(dbPath, query) {
+  return execFileSync('sqlite3', ['-readonly', dbPath, query], { encoding: 'utf8', timeout: 10000 }).trim();
+}
+
+// Calls a command through the page's bridge; resolves with
+// { ok, value } so that rejections can be inspected too.
+export function invokeInPage(session, name, args = {}) {
+  return session.execute(
+    `const [name, args] = arguments;
+     return window.__VORREL__.invoke(name, args).then(
+       (value) => ({ ok: true, value }), (error) => ({ ok: false, error, type: typeof error }));`,
+    [name, args],
+  );
+}

@@ -1,0 +1,105 @@
+// A small W3C WebDriver client over fetch(): the few endpoints the tests use.
+// Every request has a deadline, so a stuck driver fails the test instead of
+// hanging it.
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+export class WebDriverError extends Error {}
+
+async function request(base, method, path, body, timeoutMs = 30000) {
+  const res = await fetch(base + path, {
+    method,
+    headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(timeoutMs),
+  });
+  const json = await res.json();
+  if (!res.ok) {
+    const v = json.value || {};
+    throw new WebDriverError(`${method} ${path}: ${v.error || res.status} ${v.message || ''}`);
+  }
+  return json.value;
+}
+
+export class Session {
+  static async create(driverUrl, capabilities, timeoutMs = 60000) {
+    const value = await request(driverUrl, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } }, timeoutMs);
+    return new Session(driverUrl, value.sessionId, value.capabilities);
+  }
+
+  constructor(driverUrl, id, capabilities) {
+    this.base = `${driverUrl}/session/${id}`;
+    this.id = id;
+    this.capabilities = capabilities;
+    this.driverUrl = driverUrl;
+  }
+
+  cmd(method, path, body, timeoutMs) {
+    return request(this.base, method, path, body, timeoutMs);
+  }
+
+  // Runs a script body in the page; a returned promise is awaited.
+  execute(script, args = [], timeoutMs) {
+    return this.cmd('POST', '/execute/sync', { script, args }, timeoutMs);
+  }
+
+  async find(css) {
+    const v = await this.cmd('POST', '/element', { using: 'css selector', value: css });
+    return v[ELEMENT];
+  }
+
+  async findAll(css) {
+    const v = await this.cmd('POST', '/elements', { using: 'css selector', value: css });
+    return v.map((e) => e[ELEMENT]);
+  }
+
+  text(element) {
+    return this.cmd('GET', `/element/${element}/text`);
+  }
+
+  attribute(element, name) {
+    return this.cmd('GET', `/element/${element}/attribute/${name}`);
+  }
+
+  click(element) {
+    return this.cmd('POST', `/element/${element}/click`, {});
+  }
+
+  title() {
+    return this.cmd('GET', '/title');
+  }
+
+  url() {
+    return this.cmd('GET', '/url');
+  }
+
+  windowRect() {
+    return this.cmd('GET', '/window/rect');
+  }
+
+  async screenshot() {
+    // The capture can show the previous frame: let two frames pass first.
+    await this.execute('return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));');
+    return Buffer.from(await this.cmd('GET', '/screenshot'), 'base64');
+  }
+
+  async delete() {
+    await request(this.base, 'DELETE', '', undefined, 20000);
+  }
+}
+
+// Polls fn until it returns a truthy value; the last value or error is in
+// the failure message.
+export async function waitFor(what, fn, timeoutMs = 15000, intervalMs = 20) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    try {
+      last = await fn();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last: ${last}`);
+    await new Promise((r) => setTimeout(r, intervalMs));
+  }
+}

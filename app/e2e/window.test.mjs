@@ -1,0 +1,246 @@
+// The real window: page from the embedded assets, start-up commands through
+// the bridge into the database, sidebar, access table, navigation guard.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { appRunning, ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const LABELS = ['Valving Session', 'Vehicles', 'Shocks & Pistons', 'Stack Builder', 'Run History'];
+
+describe('fresh start', { timeout: 120000 }, () => {
+  let session;
+  const data = newDataHome('fresh');
+  const timing = {};
+
+  before(async () => {
+    const t0 = performance.now();
+    session = await launch(data);
+    timing.session_ms = performance.now() - t0;
+    await waitFor('the first answered command', () =>
+      session.execute(
+        'return window.__VORREL__ ? window.__VORREL__.invoke("identity_calibration", {}).then(() => true) : false',
+      ),
+    );
+    timing.first_command_ms = performance.now() - t0;
+    writeFileSync(join(ARTIFACTS(), 'launch.json'), JSON.stringify(timing, null, 2));
+    console.log(`launch: session ${timing.session_ms.toFixed(0)} ms, first answered command ${timing.first_command_ms.toFixed(0)} ms`);
+  });
+
+  after(async () => {
+    await endSession(session, data);
+  });
+
+  it('loads the page from the embedded assets', async () => {
+    assert.equal(await session.title(), 'Vorrel');
+    const url = await session.url();
+    assert.match(url, /^vorrel:\/\/localhost\/index\.html$/);
+    const info = await session.execute(`
+      const script = document.querySelector('script[type=module]').getAttribute('src');
+      const css = document.querySelector('link[rel=stylesheet]').getAttribute('href');
+      const [js, style, missing] = await Promise.all([script, css, '/no/such/page'].map((p) => fetch(p)));
+      return {
+        script, css,
+        jsType: js.headers.get('content-type'), cssType: style.headers.get('content-type'),
+        missingType: missing.headers.get('content-type'), missingBody: await missing.text(),
+        page: document.documentElement.outerHTML.length,
+      };`);
+    assert.match(info.script, /^\/assets\/.+\.js$/);
+    assert.match(info.css, /^\/assets\/.+\.css$/);
+    assert.equal(info.jsType, 'text/javascript');
+    assert.equal(info.cssType, 'text/css');
+    // A path that is not in the table is answered with the page.
+    assert.equal(info.missingType, 'text/html');
+    assert.match(info.missingBody, /<div id="root">/);
+  });
+
+  it('opens the window at 1440 x 900', async () => {
+    const size = await session.execute('return [window.innerWidth, window.innerHeight]');
+    assert.deepEqual(size, [1440, 900]);
+    const inner = await invokeInPage(session, 'shell:window|inner_size');
+    assert.deepEqual(inner, { ok: true, value: { width: 1440, height: 900 } });
+  });
+
+  it('keeps the minimum size but grows without limit', async () => {
+    const inner = () => session.execute('return new Promise((r) => setTimeout(() => r([innerWidth, innerHeight]), 200))');
+    await session.cmd('POST', '/window/rect', { width: 800, height: 500 }).catch(() => {});
+    const [w, h] = await inner();
+    assert.ok(w >= 1100 && h >= 700, `shrunk to ${w} x ${h}`);
+    await session.cmd('POST', '/window/rect', { width: 1900, height: 1060 }).catch(() => {});
+    const [bw, bh] = await inner();
+    assert.ok(bw > 1440 && bh > 900, `grown to ${bw} x ${bh}`);
+    await session.cmd('POST', '/window/rect', { width: 1440, height: 900 }).catch(() => {});
+    assert.deepEqual(await inner(), [1440, 900]);
+  });
+
+  it('seeds the database and shows the screens once the lists arrived', async () => {
+    await waitFor('ready', async () => (await session.findAll('main.content .loading')).length === 0);
+    assert.equal(sql(data.db, 'SELECT count(*) FROM pistons'), '6');
+    assert.ok(Number(sql(data.db, 'SELECT count(*) FROM shim_inventory')) > 0);
+    const viaBridge = await invokeInPage(session, 'list_pistons');
+    assert.equal(viaBridge.ok, true);
+    assert.deepEqual(
+      viaBridge.value.map((p) => p.id).sort(),
+      sql(data.db, 'SELECT id FROM pistons').split('\n').sort(),
+    );
+  });
+
+  it('switches screens and units from the sidebar', async () => {
+    const navs = await session.findAll('aside.sidebar nav button');
+    assert.deepEqual(await Promise.all(navs.map((n) => session.text(n))), LABELS);
+    for (let i = navs.length - 1; i >= 0; --i) {
+      await session.click(navs[i]);
+      const classes = await Promise.all(navs.map((n) => session.attribute(n, 'class')));
+      assert.deepEqual(classes, navs.map((_, j) => (j === i ? 'nav active' : 'nav')), LABELS[i]);
+      const heading = await session.execute('const h = document.querySelector("main.content h1"); return h && h.textContent');
+      assert.ok(heading, `a screen is shown for ${LABELS[i]}`);
+    }
+    const units = await session.findAll('.unit-toggle button');
+    assert.deepEqual(await Promise.all(units.map((u) => session.text(u))), ['imperial', 'metric']);
+    assert.equal(await session.attribute(units[0], 'class'), 'u active');
+    await session.click(units[1]);
+    assert.deepEqual(await Promise.all(units.map((u) => session.attribute(u, 'class'))), ['u', 'u active']);
+    await session.click(units[0]);
+    assert.deepEqual(await Promise.all(units.map((u) => session.attribute(u, 'class'))), ['u active', 'u']);
+
+    await session.click(navs[0]);
+    writeFileSync(join(ARTIFACTS(), 'main-window.png'), await session.screenshot());
+  });
+
+  it('lists the seeded pistons on the pistons screen', async (t) => {
+    const navs = await session.findAll('aside.sidebar nav button');
+    await session.click(navs[LABELS.indexOf('Shocks & Pistons')]);
+    if ((await session.findAll('main.content table')).length === 0) {
+      t.skip('the pistons screen shows no list in this front-end build');
+      await session.click(navs[0]);
+      return;
+    }
+    // The screen shows the list that list_pistons answered at start-up.
+    const names = sql(data.db, 'SELECT name FROM pistons').split('\n');
+    const text = await waitFor('the piston list', async () => {
+      const t = await session.text(await session.find('main.content'));
+      return names.every((n) => t.includes(n)) && t;
+    }, 5000);
+    for (const name of names) assert.ok(text.includes(name), `piston ${name} listed`);
+    await session.click(navs[0]);
+  });
+
+  it('answers failures as strings and applies the access table', async () => {
+    const cases = [
+      ['no_such_command', {}, /^command no_such_command not found$/],
+      ['Predict', {}, /^command Predict not found$/],
+      ['get_vehicle', {}, /\bid\b/],
+      ['shell:window|close', {}, /not allowed on window "main"/],
+      ['shell:window|set_size', { width: 10, height: 10 }, /not allowed/],
+      ['shell:window|no_such', {}, /not found/],
+    ];
+    for (const [name, args, pattern] of cases) {
+      const r = await invokeInPage(session, name, args);
+      assert.equal(r.ok, false, name);
+      assert.equal(r.type, 'string', name);
+      assert.match(r.error, pattern, name);
+    }
+    assert.deepEqual(await invokeInPage(session, 'shell:window|title'), { ok: true, value: 'Vorrel' });
+    assert.deepEqual(await invokeInPage(session, 'shell:window|is_resizable'), { ok: true, value: true });
+    assert.deepEqual(await invokeInPage(session, 'identity_calibration', { ignored: 1 }), {
+      ok: true,
+      value: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
+    });
+    // The window still exists after the refused close.
+    assert.equal(await session.title(), 'Vorrel');
+  });
+
+  it('keeps the window on its own pages', async () => {
+    await session.execute('location.href = "https://example.com/"; return true;');
+    await new Promise((r) => setTimeout(r, 500));
+    assert.match(await session.url(), /^vorrel:\/\/localhost\//);
+    // A foreign frame is not loaded, and no frame but the top one has the bridge.
+    const frame = await session.execute(`
+      return new Promise((resolve) => {
+        const f = document.createElement('iframe');
+        f.src = '/index.html';
+        f.onload = () => resolve({ sameOriginBridge: typeof f.contentWindow.__VORREL__ });
+        document.body.appendChild(f);
+      });`);
+    assert.equal(frame.sameOriginBridge, 'undefined');
+    await session.execute('document.querySelectorAll("iframe").forEach((f) => f.remove()); return true;');
+  });
+
+  it('answers a trivial command quickly (1,000 calls)', async () => {
+    const r = await session.execute(
+      `const n = 1000, batch = 10, per = [], batches = [];
+       const invoke = window.__VORREL__.invoke;
+       for (let i = 0; i < 20; ++i) await invoke('identity_calibration', {});
+       const t0 = performance.now();
+       for (let b = 0; b < n / batch; ++b) {
+         const tb = performance.now();
+         for (let i = 0; i < batch; ++i) {
+           const t = performance.now();
+           await invoke('identity_calibration', {});
+           per.push(performance.now() - t);
+         }
+         batches.push((performance.now() - tb) / batch);
+       }
+       return { total: performance.now() - t0, per, batches };`,
+      [],
+      120000,
+    );
+    const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor((p / 100) * xs.length))];
+    const summary = {
+      calls: 1000,
+      mean_ms: r.total / 1000,
+      batch10_p50_ms: pct(r.batches, 50),
+      batch10_p99_ms: pct(r.batches, 99),
+      single_call_p50_ms: pct(r.per, 50),
+      single_call_p99_ms: pct(r.per, 99),
+      timer_resolution_note: 'performance.now() ticks in whole milliseconds in this WebKit build',
+    };
+    writeFileSync(join(ARTIFACTS(), 'bridge-roundtrip.json'), JSON.stringify(summary, null, 2));
+    console.log('bridge round trip:', JSON.stringify(summary));
+    assert.ok(summary.mean_ms < 5, `mean ${summary.mean_ms} ms`);
+  });
+
+  it('ends the process when the window closes, the data kept', async () => {
+    assert.equal(appRunning(data), true);
+    assert.equal(await endSession(session, data), true);
+    session = null;
+    assert.equal(sql(data.db, 'SELECT count(*) FROM pistons'), '6');
+  });
+});
+
+describe('start-up commands that fail', { timeout: 60000 }, () => {
+  let session;
+  // A pistons table without its columns makes seed_defaults fail.
+  const data = newDataHome('broken', (dir) => {
+    const db = join(dir, 'vorrel.sqlite');
+    sqlCreate(db, 'CREATE TABLE pistons (id TEXT PRIMARY KEY);');
+  });
+
+  before(async () => {
+    session = await launch(data);
+  });
+  after(async () => {
+    await endSession(session, data);
+  });
+
+  it('keeps "Loading core…" while not ready, and the sidebar still works', async () => {
+    const loading = await waitFor('the loading text', async () => {
+      const els = await session.findAll('main.content .loading');
+      return els.length ? session.text(els[0]) : null;
+    });
+    assert.equal(loading, 'Loading core…');
+    await new Promise((r) => setTimeout(r, 1000));
+    const navs = await session.findAll('aside.sidebar nav button');
+    await session.click(navs[2]);
+    assert.equal(await session.attribute(navs[2], 'class'), 'nav active');
+    assert.equal(await session.text(await session.find('main.content')), 'Loading core…');
+    writeFileSync(join(ARTIFACTS(), 'loading-core.png'), await session.screenshot());
+  });
+});
+
+// The app opens existing tables as they are, so this one stays.
+function sqlCreate(db, statement) {
+  execFileSync('sqlite3', [db, statement], { timeout: 10000 });
+}
