@@ -158,3 +158,14 @@ TEST(CalibrationDeathTest, NeedsARun) {
 
 }  // namespace
 }  // namespace valving
+
+namespace valving {
+namespace {
+
+TEST(CalibrationDeathTest, ParamsNeedFourCoordinates) {
+  const double three[] = {1.0, 1.0, 1.0};
+  EXPECT_DEATH(params_from_vec(three), "index out of bounds");
+}
+
+}  // namespace
+}  // namespace valving

@@ -98,6 +98,12 @@ CalibrationState grade_calibration(std::uint64_t backing_runs, double relative_r
 }
 
 CalibrationParams params_from_vec(std::span<const double> v) {
+  // Only a caller's bug passes fewer than four coordinates.
+  if (v.size() < 4) {
+    std::fprintf(stderr, "index out of bounds: the len is %zu but the index is %zu\n", v.size(),
+                 v.size());
+    std::abort();
+  }
   CalibrationParams p;
   p.area_scale = clamp_to(v[0], kScaleMin, kScaleMax);
   p.bleed_coeff_scale = clamp_to(v[1], kScaleMin, kScaleMax);
