@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  libsqlite3-dev libbrotli-dev brotli
+  libsqlite3-dev sqlite3 libbrotli-dev brotli openssl
   libwebkit2gtk-4.1-dev xvfb xauth webkit2gtk-driver
 )
 

@@ -23,10 +23,15 @@ start_xvfb || exit 1
 PORT=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close();})')
 WebKitWebDriver --port="$PORT" >"$ARTIFACTS/webdriver.log" 2>&1 &
 DRIVER_PID=$!
-for _ in $(seq 100); do
-  curl -sf "http://127.0.0.1:$PORT/status" >/dev/null 2>&1 && break
-  sleep 0.1
-done
+node -e '
+  const url = process.argv[1], end = Date.now() + 10000;
+  (async () => {
+    for (;;) {
+      try { if ((await fetch(url)).ok) return; } catch {}
+      if (Date.now() > end) { console.error("WebKitWebDriver did not start"); process.exit(1); }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  })();' "http://127.0.0.1:$PORT/status" || exit 1
 
 export VORREL_BIN=$VORREL VORREL_BENCH_BIN=${3:-} VORREL_DRIVER_URL=http://127.0.0.1:$PORT VORREL_ARTIFACTS=$ARTIFACTS VORREL_WORK=$WORK
 cd "$HERE" && timeout 240 node --test --test-concurrency=1 --test-reporter=spec ./${E2E_ONLY:-*.test.mjs}
