@@ -45,6 +45,11 @@ TEST_F(DispatchTest, ArgumentErrorsNameTheCommandAndTheKey) {
        "invalid args `corner` for command `get_shock`: invalid type: integer `0`, expected string or map"},
       {"get_shock", R"({"corner":"FrontLeft"})",
        "invalid args `vehicleId` for command `get_shock`: command get_shock missing required key vehicleId"},
+      {"compute_target", R"({"vehicleId":"v","corner":"FrontLeft","config":5})",
+       "invalid args `config` for command `compute_target`: invalid type: integer `5`, expected struct TargetConfig"},
+      {"compute_target", R"({"vehicleId":"v","corner":"FrontLeft","config":[0.3,0.4]})",
+       "invalid args `config` for command `compute_target`: invalid length 2, expected struct TargetConfig with 3 "
+       "elements"},
       {"save_vehicle", R"({"vehicle":["a","b"]})",
        "invalid args `vehicle` for command `save_vehicle`: invalid length 2, expected struct Vehicle with 11 elements"},
       {"save_vehicle", R"({"vehicle":"a"})",
