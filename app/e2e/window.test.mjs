@@ -165,6 +165,16 @@ describe('fresh start', { timeout: 120000 }, () => {
         document.body.appendChild(f);
       });`);
     assert.equal(frame.sameOriginBridge, 'undefined');
+    const foreign = await session.execute(`
+      const f = document.createElement('iframe');
+      f.src = 'https://example.com/';
+      document.body.appendChild(f);
+      return new Promise((resolve) => setTimeout(() => {
+        let href;
+        try { href = f.contentWindow.location.href; } catch (e) { href = 'cross-origin'; }
+        resolve(href);
+      }, 500));`);
+    assert.equal(foreign, 'about:blank');
     await session.execute('document.querySelectorAll("iframe").forEach((f) => f.remove()); return true;');
   });
 
