@@ -56,6 +56,11 @@ describe('fresh start', { timeout: 120000 }, () => {
     assert.match(info.missingBody, /<div id="root">/);
   });
 
+  it('names itself Vorrel 0.1.1 to the driver', () => {
+    assert.equal(session.capabilities.browserName, 'vorrel');
+    assert.equal(session.capabilities.browserVersion, '0.1.1');
+  });
+
   it('opens the window at 1440 x 900', async () => {
     const size = await session.execute('return [window.innerWidth, window.innerHeight]');
     assert.deepEqual(size, [1440, 900]);
