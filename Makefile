@@ -36,12 +36,15 @@ test-ui:
 run: build
 	./$(BUILD)/app/vorrel
 
+# Both fuzzers with AddressSanitizer and UBSan, one after the other.
 fuzz: deps
-	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DVORREL_FUZZ=ON -DVORREL_APP=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	mkdir -p fuzz-out/json
+	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DVORREL_FUZZ=ON -DVORREL_SANITIZE=ON -DVORREL_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target valving_core_fuzz vorrel_command_fuzz
+	mkdir -p fuzz-out/json fuzz-out/commands
 	./$(FUZZ_BUILD)/valving-core/valving_core_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -timeout=10 -rss_limit_mb=2048 fuzz-out/json valving-core/fuzz/corpus
+	./$(FUZZ_BUILD)/app/vorrel_command_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -timeout=10 -rss_limit_mb=2048 fuzz-out/commands app/fuzz/corpus
 
 bench: build
 	./$(BUILD)/bench/core_bench
