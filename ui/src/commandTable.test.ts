@@ -1,19 +1,18 @@
+/// <reference types="vite/client" />
 // The page's command table and the native dispatcher's table must name the
 // same 20 commands: a name on one side only is a call that can never work.
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+// The sources come in as text through the bundler, so the test needs no
+// Node-only modules and type-checks with the page's own settings.
 import { describe, expect, it } from 'vitest';
-
-const here = (rel: string) => fileURLToPath(new URL(rel, import.meta.url));
+import nativeTable from '../../app/src/lib/command_table.cpp?raw';
+import pageTable from './api.ts?raw';
 
 function nativeNames(): string[] {
-  const text = readFileSync(here('../../app/src/lib/command_table.cpp'), 'utf8');
-  return [...text.matchAll(/\{"([a-z_]+)",\s*(?:true|false),\s*h_/g)].map((m) => m[1]).sort();
+  return [...nativeTable.matchAll(/\{"([a-z_]+)",\s*(?:true|false),\s*h_/g)].map((m) => m[1]).sort();
 }
 
 function pageNames(): string[] {
-  const text = readFileSync(here('./api.ts'), 'utf8');
-  return [...text.matchAll(/invokeCommand<[^(]*>\(\s*'([a-z_]+)'/gs)].map((m) => m[1]).sort();
+  return [...pageTable.matchAll(/invokeCommand<[^(]*>\(\s*'([a-z_]+)'/gs)].map((m) => m[1]).sort();
 }
 
 describe('command tables', () => {
