@@ -140,6 +140,9 @@ describe('fresh start', { timeout: 120000 }, () => {
       ['shell:window|close', {}, /not allowed on window "main"/],
       ['shell:window|set_size', { width: 10, height: 10 }, /not allowed/],
       ['shell:window|no_such', {}, /not found/],
+      // Outside the window group's default set: the shell refuses them too.
+      ['shell:app|app_hide', {}, /not allowed/],
+      ['shell:webview|create_webview_window', {}, /not allowed/],
     ];
     for (const [name, args, pattern] of cases) {
       const r = await invokeInPage(session, name, args);
@@ -149,6 +152,10 @@ describe('fresh start', { timeout: 120000 }, () => {
     }
     assert.deepEqual(await invokeInPage(session, 'shell:window|title'), { ok: true, value: 'Vorrel' });
     assert.deepEqual(await invokeInPage(session, 'shell:window|is_resizable'), { ok: true, value: true });
+    assert.deepEqual(await invokeInPage(session, 'shell:window|get_all_windows'), { ok: true, value: ['main'] });
+    assert.deepEqual(await invokeInPage(session, 'shell:window|is_closable'), { ok: true, value: true });
+    assert.deepEqual(await invokeInPage(session, 'shell:app|version'), { ok: true, value: '0.1.1' });
+    assert.deepEqual(await invokeInPage(session, 'shell:app|name'), { ok: true, value: 'Vorrel' });
     assert.deepEqual(await invokeInPage(session, 'identity_calibration', { ignored: 1 }), {
       ok: true,
       value: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },

@@ -20,32 +20,47 @@ AccessDecision AccessAuthority::check(std::string_view command, std::string_view
   return AccessDecision::refused;
 }
 
-std::vector<PermissionManifest> shell_manifests() {
-  // The window group: the state queries and the maximize toggle are in the
-  // default set; everything that changes the window from the page is not.
-  PermissionManifest window{
-      "window",
-      {"scale_factor", "inner_position", "outer_position", "inner_size", "outer_size", "is_fullscreen",
-       "is_minimized", "is_maximized", "is_focused", "is_decorated", "is_resizable", "is_visible", "title",
-       "theme", "current_monitor", "available_monitors", "toggle_maximize", "close", "destroy", "set_title",
-       "set_size", "set_min_size", "set_position", "set_resizable", "set_fullscreen", "minimize", "maximize",
-       "unmaximize", "show", "hide", "set_focus"},
-      {"scale_factor", "inner_position", "outer_position", "inner_size", "outer_size", "is_fullscreen",
-       "is_minimized", "is_maximized", "is_focused", "is_decorated", "is_resizable", "is_visible", "title",
-       "theme", "current_monitor", "available_monitors", "toggle_maximize"},
-  };
-  return {window};
+std::vector<std::string> PermissionManifest::permissions() const {
+  std::vector<std::string> out;
+  for (const std::string& c : commands) {
+    std::string dashed = c;
+    std::replace(dashed.begin(), dashed.end(), '_', '-');
+    out.push_back("allow-" + dashed);
+    out.push_back("deny-" + dashed);
+  }
+  return out;
+}
+
+namespace {
+
+void collect_default(const std::vector<PermissionManifest>& manifests, std::string_view group, int depth,
+                     std::vector<std::string>& out) {
+  if (depth > static_cast<int>(manifests.size())) return;  // a cycle in the includes
+  for (const PermissionManifest& m : manifests) {
+    if (m.group != group) continue;
+    for (const std::string& c : m.default_set) {
+      std::string name = builtin_name(m.group, c);
+      if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    }
+    for (const std::string& inc : m.default_includes) collect_default(manifests, inc, depth + 1, out);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> core_default_commands(const std::vector<PermissionManifest>& manifests) {
+  std::vector<std::string> out;
+  collect_default(manifests, "core", 0, out);
+  return out;
 }
 
 std::optional<std::vector<Grant>> grant_default_set(const std::vector<PermissionManifest>& manifests,
                                                     std::string_view window_pattern, std::string* error) {
   std::vector<Grant> grants;
-  for (const PermissionManifest& m : manifests) {
-    for (const std::string& c : m.default_set) {
-      std::optional<Glob> glob = Glob::compile(window_pattern, error);
-      if (!glob) return std::nullopt;
-      grants.push_back(Grant{builtin_name(m.group, c), ExecutionContext::local, std::move(*glob)});
-    }
+  for (std::string& command : core_default_commands(manifests)) {
+    std::optional<Glob> glob = Glob::compile(window_pattern, error);
+    if (!glob) return std::nullopt;
+    grants.push_back(Grant{std::move(command), ExecutionContext::local, std::move(*glob)});
   }
   return grants;
 }

@@ -15,12 +15,16 @@ namespace vorrel::shell {
 enum class ExecutionContext { local, remote };
 
 // One group of built-in commands: for each command an allow and a deny
-// permission ("allow-" / "deny-" + the command with "_" as "-"), and the
-// commands of its "default" set.
+// permission ("allow-" / "deny-" + the command with "_" as "-"), and its
+// "default" set: commands of its own and the default sets of the groups it
+// gathers (the core group has no commands and gathers all the others).
 struct PermissionManifest {
   std::string group;
   std::vector<std::string> commands;
   std::vector<std::string> default_set;
+  std::vector<std::string> default_includes;
+
+  std::vector<std::string> permissions() const;
 };
 
 // One granted command: for pages of this context in windows whose label
@@ -56,13 +60,17 @@ class AccessAuthority {
 // The built-in command name of a group's command: "shell:window|title".
 std::string builtin_name(std::string_view group, std::string_view command);
 
-// The shell's manifests (its built-in command groups); their "default" sets
-// together form the default permission set.
+// The shell's manifests: its nine built-in command groups and the core
+// group, whose "default" set is the default permission set "core:default".
 std::vector<PermissionManifest> shell_manifests();
 
-// One grant per command of the default permission set, for the local
-// context and the given window-label pattern; nullopt with *error when the
-// pattern does not compile.
+// The default permission set "core:default" resolved to built-in command
+// names, each once, in manifest order.
+std::vector<std::string> core_default_commands(const std::vector<PermissionManifest>& manifests);
+
+// One grant per command of "core:default", for the local context and the
+// given window-label pattern; nullopt with *error when the pattern does not
+// compile.
 std::optional<std::vector<Grant>> grant_default_set(const std::vector<PermissionManifest>& manifests,
                                                     std::string_view window_pattern, std::string* error);
 

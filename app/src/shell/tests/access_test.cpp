@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/access.h"
 #include "shell/vorrel_context.h"
 
@@ -43,6 +45,17 @@ TEST(Access, GrantsWindowQueriesAndMaximizeToMainLocalOnly) {
       {"shell:window|set_position", "main", L, D::refused},
       {"shell:window|set_title", "main", L, D::refused},
       {"shell:window|maximize", "main", L, D::refused},
+      // The other groups: their defaults are granted, the rest is not.
+      {"shell:path|join", "main", L, D::allowed},
+      {"shell:event|emit_to", "main", L, D::allowed},
+      {"shell:menu|set_checked", "main", L, D::allowed},
+      {"shell:tray|set_tooltip", "main", L, D::allowed},
+      {"shell:app|version", "main", L, D::allowed},
+      {"shell:app|app_hide", "main", L, D::refused},
+      {"shell:webview|webview_size", "main", L, D::allowed},
+      {"shell:webview|print", "main", L, D::refused},
+      {"shell:webview|create_webview_window", "main", L, D::refused},
+      {"shell:path|join", "main", R, D::refused},
       {"shell:window|no_such", "main", L, D::unknown},
       {"shell:nothing|title", "main", L, D::unknown},
       // Application commands are in no table at all.
@@ -52,6 +65,43 @@ TEST(Access, GrantsWindowQueriesAndMaximizeToMainLocalOnly) {
     SCOPED_TRACE(c.command + std::string(" on ") + c.window);
     EXPECT_EQ(authority().check(c.command, c.window, c.context), c.expected);
   }
+}
+
+// Ten manifests: nine groups and the core group gathering their defaults.
+TEST(Access, ManifestsHoldTheShellsGroupsAndCoreDefault) {
+  const AccessAuthority& a = authority();
+  struct Group {
+    const char* name;
+    std::size_t defaults;
+  };
+  const Group groups[] = {{"app", 8},  {"event", 4}, {"image", 5},   {"menu", 22},   {"path", 8},
+                          {"resources", 1}, {"tray", 12}, {"webview", 4}, {"window", 28}};
+  ASSERT_EQ(a.manifests().size(), 10u);
+  std::size_t commands = 0, permissions = 0;
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.name);
+    auto it = std::find_if(a.manifests().begin(), a.manifests().end(),
+                           [&](const PermissionManifest& m) { return m.group == g.name; });
+    ASSERT_NE(it, a.manifests().end());
+    EXPECT_EQ(it->default_set.size(), g.defaults);
+    EXPECT_TRUE(it->default_includes.empty());
+    commands += it->commands.size();
+    permissions += it->permissions().size();
+  }
+  EXPECT_EQ(commands, 163u);
+  EXPECT_EQ(permissions, 326u);
+  const PermissionManifest& core = a.manifests().back();
+  EXPECT_EQ(core.group, "core");
+  EXPECT_TRUE(core.commands.empty());
+  EXPECT_TRUE(core.default_set.empty());
+  EXPECT_EQ(core.default_includes.size(), 9u);
+  EXPECT_EQ(a.grants().size(), 92u);
+}
+
+TEST(Access, PermissionsAreAllowAndDenyPerCommand) {
+  PermissionManifest m{"window", {"set_title", "theme"}, {}, {}};
+  EXPECT_EQ(m.permissions(),
+            (std::vector<std::string>{"allow-set-title", "deny-set-title", "allow-theme", "deny-theme"}));
 }
 
 TEST(Access, EveryDefaultCommandHasOneLocalGrantForMain) {
@@ -66,7 +116,10 @@ TEST(Access, EveryDefaultCommandHasOneLocalGrantForMain) {
     }
   }
   ASSERT_EQ(a.grants().size(), defaults);
+  std::vector<std::string> seen;
   for (const Grant& g : a.grants()) {
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), g.command), 0) << g.command;
+    seen.push_back(g.command);
     EXPECT_EQ(g.context, ExecutionContext::local);
     EXPECT_EQ(g.window.source(), "main");
   }

@@ -73,6 +73,10 @@ TEST(RequestPath, FallsBackInOrder) {
     SCOPED_TRACE(in);
     EXPECT_EQ(resolve_request_path(table, in), out);
   }
+  // With both present, the ".html" form comes before the folder's page.
+  AssetTable both({{"/index.html", page}, {"/guide.html", page}, {"/guide/index.html", page}}, {}, {});
+  EXPECT_EQ(resolve_request_path(both, "/guide"), "/guide.html");
+  EXPECT_EQ(resolve_request_path(both, "/guide/"), "/guide.html");
   AssetTable no_page({{"/about.html", page}}, {}, {});
   EXPECT_EQ(resolve_request_path(no_page, "/missing"), std::nullopt);
   EXPECT_EQ(resolve_request_path(no_page, "/about"), "/about.html");
