@@ -19,7 +19,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	$(MAKE) --no-print-directory test-native test-asan test-ui
+	$(MAKE) --no-print-directory test-native test-ui test-asan
 
 test-native:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
