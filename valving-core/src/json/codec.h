@@ -73,6 +73,19 @@ int find_name(const Names& names, std::string_view key) {
   return -1;
 }
 
+// Calls f(std::integral_constant<size_t, I>) for the I equal to idx, giving
+// its result; false when no I in [0, N) matches. Field and variant tables
+// dispatch a runtime index to compile-time members through it.
+template <std::size_t N, class F>
+bool at_index(int idx, F&& f) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    bool ok = false;
+    (void)((idx == static_cast<int>(I) ? (ok = f(std::integral_constant<std::size_t, I>{}), true) : false) ||
+           ...);
+    return ok;
+  }(std::make_index_sequence<N>{});
+}
+
 // Reads an unsigned integer of at most `max`, named `expected` in errors.
 bool read_unsigned_text(TextReader& r, std::uint64_t max, std::string_view expected,
                         std::uint64_t& out);
@@ -343,17 +356,11 @@ struct RecordForm {
   static bool read_one(const Value& v, T& out, Error& err) {
     return Codec<MemberType<I>>::read(v, out.*(std::get<I>(kFields).member), err);
   }
-  template <std::size_t... I>
-  static bool read_at(TextReader& r, T& out, int idx, std::index_sequence<I...>) {
-    bool ok = false;
-    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(r, out), true) : false) || ...);
-    return ok;
+  static bool read_at(TextReader& r, T& out, int idx) {
+    return detail::at_index<kCount>(idx, [&](auto i) { return read_one<i()>(r, out); });
   }
-  template <std::size_t... I>
-  static bool read_at(const Value& v, T& out, Error& err, int idx, std::index_sequence<I...>) {
-    bool ok = false;
-    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(v, out, err), true) : false) || ...);
-    return ok;
+  static bool read_at(const Value& v, T& out, Error& err, int idx) {
+    return detail::at_index<kCount>(idx, [&](auto i) { return read_one<i()>(v, out, err); });
   }
 
   static Presence presence_of(std::size_t idx) { return presence_at(idx, Indices{}); }
@@ -392,7 +399,7 @@ struct RecordForm {
       const std::uint64_t bit = std::uint64_t{1} << idx;
       if (seen & bit) return r.fail_here(msg::duplicate_field(key));
       seen |= bit;
-      if (!r.map_colon() || !read_at(r, out, idx, Indices{})) return false;
+      if (!r.map_colon() || !read_at(r, out, idx)) return false;
     }
     r.leave();
     if (!r.map_end()) return false;
@@ -409,7 +416,7 @@ struct RecordForm {
         if (presence_of(i) == Presence::defaulted) continue;
         return r.fail_here(msg::invalid_length(i, msg::positional(description, kCount)));
       }
-      if (!read_at(r, out, static_cast<int>(i), Indices{})) return false;
+      if (!read_at(r, out, static_cast<int>(i))) return false;
     }
     r.leave();
     return r.seq_end();
@@ -421,7 +428,7 @@ struct RecordForm {
       const int idx = index_of(key, Indices{});
       if (idx < 0) continue;
       seen |= std::uint64_t{1} << idx;
-      if (!read_at(member, out, err, idx, Indices{})) return false;
+      if (!read_at(member, out, err, idx)) return false;
     }
     if (const int missing = first_missing(seen); missing >= 0)
       return detail::fail(err, msg::missing_field(key_of(static_cast<std::size_t>(missing))));
@@ -435,7 +442,7 @@ struct RecordForm {
         if (presence_of(i) == Presence::defaulted) continue;
         return detail::fail(err, msg::invalid_length(items.size(), msg::positional(description, kCount)));
       }
-      if (!read_at(items[i], out, err, static_cast<int>(i), Indices{})) return false;
+      if (!read_at(items[i], out, err, static_cast<int>(i))) return false;
     }
     if (items.size() > kCount)
       return detail::fail(err, msg::invalid_length(items.size(), "fewer elements in array"));
@@ -541,7 +548,7 @@ struct DataEnumCodec {
     if (!detail::read_variant_key(r, name, scratch)) return false;
     const int idx = find(name);
     if (idx < 0) return r.fail_here(msg::unknown_variant(name, names()));
-    if (!r.map_colon() || !read_payload(r, out, idx, Indices{})) return false;
+    if (!r.map_colon() || !read_payload(r, out, idx)) return false;
     r.leave();
     return detail::close_variant_object(r);
   }
@@ -558,7 +565,7 @@ struct DataEnumCodec {
       const auto& [key, payload] = v.members().front();
       const int idx = find(key);
       if (idx < 0) return detail::fail(err, msg::unknown_variant(key, names()));
-      return read_payload(payload, out, err, idx, Indices{});
+      return read_payload(payload, out, err, idx);
     }
     return detail::fail(err, msg::invalid_type(detail::describe(v), "string or map"));
   }
@@ -631,17 +638,11 @@ struct DataEnumCodec {
       return Codec<M>::read(v, alt.*(std::get<I>(kAlts).member), err);
     }
   }
-  template <std::size_t... I>
-  static bool read_payload(TextReader& r, T& out, int idx, std::index_sequence<I...>) {
-    bool ok = false;
-    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(r, out), true) : false) || ...);
-    return ok;
+  static bool read_payload(TextReader& r, T& out, int idx) {
+    return detail::at_index<kCount>(idx, [&](auto i) { return read_one<i()>(r, out); });
   }
-  template <std::size_t... I>
-  static bool read_payload(const Value& v, T& out, Error& err, int idx, std::index_sequence<I...>) {
-    bool ok = false;
-    (void)((idx == static_cast<int>(I) ? (ok = read_one<I>(v, out, err), true) : false) || ...);
-    return ok;
+  static bool read_payload(const Value& v, T& out, Error& err, int idx) {
+    return detail::at_index<kCount>(idx, [&](auto i) { return read_one<i()>(v, out, err); });
   }
 };
 
