@@ -35,6 +35,39 @@ TEST(SeedPistonsTest, SixPistonsInOrder) {
   EXPECT_EQ(pistons[1].name, "Fox 2.5 high-flow");
 }
 
+// The catalogue as stored: names and the exact doubles of every row.
+TEST(SeedPistonsTest, CatalogueRows) {
+  struct Row {
+    const char* id;
+    const char* name;
+    double bore, shaft, ports, seat;
+  } rows[] = {
+      {"fox-2.0", "Fox 2.0", 0.0508, 0.015875, 0.0008107319665559963, 0.015239999999999998},
+      {"fox-2.5-hf", "Fox 2.5 high-flow", 0.05867, 0.022224999999999998, 0.001081389252865526,
+       0.017601},
+      {"fox-3.0", "Fox 3.0", 0.07619999999999999, 0.022224999999999998, 0.0018241469247509915,
+       0.022859999999999995},
+      {"king-2.5", "King 2.5", 0.0635, 0.022224999999999998, 0.0012667686977437444, 0.01905},
+      {"king-3.0", "King 3.0", 0.07619999999999999, 0.022224999999999998, 0.0018241469247509915,
+       0.022859999999999995},
+      {"king-3.5", "King 3.5", 0.08889999999999999, 0.0254, 0.0024828666475777386,
+       0.026669999999999996},
+  };
+  const auto pistons = seed_pistons();
+  ASSERT_EQ(pistons.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(rows[i].id);
+    EXPECT_EQ(pistons[i].id, rows[i].id);
+    EXPECT_EQ(pistons[i].name, rows[i].name);
+    EXPECT_EQ(pistons[i].bore_m, rows[i].bore);
+    EXPECT_EQ(pistons[i].shaft_m, rows[i].shaft);
+    EXPECT_EQ(pistons[i].port_area_total_m2, rows[i].ports);
+    EXPECT_EQ(pistons[i].seat_radius_m, rows[i].seat);
+    EXPECT_EQ(pistons[i].bleed_area_min_m2, 3.141592653589793e-8);
+    EXPECT_EQ(pistons[i].bleed_area_max_m2, 4.908738521234052e-6);
+  }
+}
+
 // The literals must be the doubles their defining expressions give.
 TEST(SeedPistonsTest, NumbersAreTheirExpressions) {
   const auto pistons = seed_pistons();

@@ -196,6 +196,22 @@ TEST(ForwardModelTest, ForceRisesWithSpeed) {
   EXPECT_TRUE(std::isfinite(wide.rebound_n[0]));
 }
 
+// A shaft as wide as the bore, or wider, leaves the least annulus, 1e-9 m^2:
+// the rebound side is then the bleed-only closed form on that area.
+TEST(ForwardModelTest, ShaftAtLeastTheBoreLeavesTheLeastAnnulus) {
+  for (double shaft : {0.05, 0.06}) {
+    SCOPED_TRACE(shaft);
+    BleedOnly f;
+    f.shock.shaft_m = shaft;
+    // A bleed small enough that the pressure is well above the bisection's resolution.
+    f.stack.bleed_area_m2 = 1e-12;
+    const DampingCurve c = f.at({0.254});
+    const double q = 0.254 * 1e-9;
+    const double closed = 1e-9 * (850.0 / 2.0) * std::pow(q / (0.65 * 1e-12), 2.0);
+    EXPECT_NEAR(c.rebound_n[0], closed, closed * 1e-13);
+  }
+}
+
 // A huge lift stops at the port area: more face flexibility changes nothing then.
 TEST(ForwardModelTest, ValveAreaStopsAtThePorts) {
   BleedOnly f;

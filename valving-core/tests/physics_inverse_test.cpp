@@ -156,6 +156,32 @@ TEST(WorstRegionsTest, OrderAndRelative) {
   for (const WorstRegion& r : with_nan) EXPECT_FALSE(std::isnan(r.delta_n));
 }
 
+// Two regions per grid point, at most four kept; equal magnitudes keep grid
+// order, compression before rebound.
+TEST(WorstRegionsTest, CountsAndTies) {
+  struct Case {
+    std::vector<double> grid;
+    std::size_t kept;
+  } cases[] = {{{0.1}, 2}, {{0.1, 0.2}, 4}, {{0.1, 0.2, 0.3}, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid.size());
+    const std::size_t n = c.grid.size();
+    const DampingCurve target{VelocityGrid{c.grid}, std::vector<double>(n, 10.0),
+                              std::vector<double>(n, 10.0), ZoneBoundaries::default_zones()};
+    // +5 N on compression and -5 N on rebound at every point.
+    const DampingCurve predicted{VelocityGrid{c.grid}, std::vector<double>(n, 15.0),
+                                 std::vector<double>(n, 5.0), ZoneBoundaries::default_zones()};
+    const auto regions = worst_regions(predicted, target, VelocityGrid{c.grid});
+    ASSERT_EQ(regions.size(), c.kept);
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+      EXPECT_EQ(regions[i].velocity_mps, c.grid[i / 2]);
+      EXPECT_EQ(regions[i].is_compression, i % 2 == 0);
+      EXPECT_EQ(regions[i].delta_n, i % 2 == 0 ? 5.0 : -5.0);
+      EXPECT_EQ(regions[i].relative, i % 2 == 0 ? 0.5 : -0.5);
+    }
+  }
+}
+
 TEST(WorstRegionsTest, WrittenForm) {
   SuggestedStack s;
   s.stack.id = "suggested";

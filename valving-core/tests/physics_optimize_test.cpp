@@ -92,6 +92,36 @@ TEST(NelderMeadTest, NonFiniteValuesRankAsInfinity) {
   EXPECT_EQ(calls, 2 + 5 * 3);  // every iteration ends in a shrink
 }
 
+// Equality with the tolerance counts as converged: no iteration runs.
+TEST(NelderMeadTest, ExactToleranceCountsAsConverged) {
+  int calls = 0;
+  const auto f = [&](std::span<const double> x) {
+    ++calls;
+    return x[0] == 0.0 ? 0.0 : 1e-12;  // |f_worst - f_best| == (|0| + 1) * 1e-12
+  };
+  const double x0[] = {0.0};
+  const double steps[] = {1.0};
+  const auto [x, fx] = nelder_mead(f, x0, steps, 10);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(x, std::vector<double>{0.0});
+  EXPECT_EQ(fx, 0.0);
+}
+
+// Among equal largest values the highest-numbered slot is the worst, so the
+// first reflection mirrors slot 2 through the centroid of slots 0 and 1.
+TEST(NelderMeadTest, TiesMakeTheHighestSlotWorst) {
+  std::vector<std::vector<double>> seen;
+  const auto f = [&](std::span<const double> x) {
+    seen.emplace_back(x.begin(), x.end());
+    return (x[0] == 0.0 && x[1] == 0.0) ? 0.0 : 5.0;
+  };
+  const double x0[] = {0.0, 0.0};
+  const double steps[] = {1.0, 1.0};
+  (void)nelder_mead(f, x0, steps, 1);
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(seen[3], (std::vector<double>{1.0, -1.0}));
+}
+
 TEST(NelderMeadDeathTest, StepsMustMatchDimension) {
   const auto f = [](std::span<const double>) { return 0.0; };
   const double x0[] = {0.0, 0.0};

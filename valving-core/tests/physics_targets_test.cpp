@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "json/json.h"
 #include "physics/targets.h"
@@ -118,6 +119,26 @@ TEST(CornerTargetTest, SpringRates) {
       EXPECT_EQ(t.target_curve.compression_n[0], kInf);
     }
   }
+}
+
+// An infinite spring rate on a corner with no sprung mass: 0 x inf must not
+// leak NaN into the frequency, the damping or the target curve.
+TEST(CornerTargetTest, InfiniteRateWithoutSprungMass) {
+  const ShockSetup shock =
+      shock_with(MotionRatioInput{MotionRatioInput::Direct{1.5}}, SpringConfig{SpringConfig::Triple{}});
+  const CornerTarget t = corner_target(shock, kDefault, VelocityGrid{{0.0254, 0.254}}, 60.0, 60.0);
+  EXPECT_EQ(t.sprung_kg, 0.0);
+  EXPECT_EQ(t.wheel_rate_n_per_m, kInf);
+  EXPECT_EQ(t.natural_freq_hz, 0.0);
+  EXPECT_EQ(t.spring_fit, SpringFit::Ok);
+  EXPECT_EQ(t.critical_damping_wheel, 0.0);
+  EXPECT_EQ(t.shaft_damping_comp, 0.0);
+  EXPECT_EQ(t.shaft_damping_rebound, 0.0);
+  EXPECT_EQ(t.target_curve.compression_n, (std::vector<double>{0.0, 0.0}));
+  EXPECT_EQ(t.target_curve.rebound_n, (std::vector<double>{0.0, 0.0}));
+  EXPECT_EQ(t.preload_force_n, 0.0);
+  EXPECT_EQ(t.static_shock_sag_m, 0.0);
+  EXPECT_EQ(t.ride_height_m, 0.3);
 }
 
 TEST(CornerTargetTest, BoundedInputs) {
