@@ -154,6 +154,12 @@ describe('fresh start', { timeout: 120000 }, () => {
     assert.deepEqual(await invokeInPage(session, 'shell:window|is_resizable'), { ok: true, value: true });
     assert.deepEqual(await invokeInPage(session, 'shell:window|get_all_windows'), { ok: true, value: ['main'] });
     assert.deepEqual(await invokeInPage(session, 'shell:window|is_closable'), { ok: true, value: true });
+    const at = await invokeInPage(session, 'shell:window|monitor_from_point', { x: 0, y: 0 });
+    assert.equal(at.ok, true);
+    assert.ok(at.value.size.width > 0, JSON.stringify(at));
+    const nowhere = await invokeInPage(session, 'shell:window|monitor_from_point', { x: -99999, y: -99999 });
+    assert.deepEqual(nowhere, { ok: true, value: null });
+    assert.equal((await invokeInPage(session, 'shell:window|monitor_from_point', {})).ok, false);
     assert.deepEqual(await invokeInPage(session, 'shell:app|version'), { ok: true, value: '0.1.1' });
     assert.deepEqual(await invokeInPage(session, 'shell:app|name'), { ok: true, value: 'Vorrel' });
     assert.deepEqual(await invokeInPage(session, 'identity_calibration', { ignored: 1 }), {
