@@ -23,6 +23,12 @@ TEST_F(DispatchTest, IdentityCalibrationNeedsNoStateAndIgnoresArguments) {
   EXPECT_EQ(ok("identity_calibration", "[1]"), identity);
 }
 
+TEST(DispatchDeathTest, CommandWithoutStateEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(dispatch(nullptr, "list_vehicles", valving::json::Value()),
+               "command list_vehicles: the application state is not registered");
+}
+
 TEST_F(DispatchTest, ArgumentErrorsNameTheCommandAndTheKey) {
   struct Case {
     const char* command;

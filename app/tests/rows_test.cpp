@@ -46,6 +46,19 @@ TEST_F(RowsTest, MalformedRowIsSkippedInListsAndAbsentInSingleReads) {
   EXPECT_NE(err.find("db: skipping malformed row: missing field `id` at line 1 column 2\n"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 
+  // A reader message quoting stored text that holds a NUL still makes one whole line.
+  std::string nul_variant = vehicle_json("nul");
+  nul_variant.replace(nul_variant.find("AxleSplit"), 9, "Axle\\u0000Split");
+  put_vehicle("nul", "'" + nul_variant + "'", 0);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(db::fetch_all_json<Vehicle>(*state_->conn, "SELECT json FROM vehicles WHERE id = 'nul'"));
+  const std::string nul_line = ::testing::internal::GetCapturedStderr();
+  const std::string expected = std::string("db: skipping malformed row: unknown variant `Axle") + '\0' + "Split`";
+  EXPECT_EQ(nul_line.rfind(expected, 0), 0u) << nul_line;
+  EXPECT_NE(nul_line.find(" at line 1 column "), std::string::npos) << nul_line;
+  EXPECT_EQ(std::count(nul_line.begin(), nul_line.end(), '\n'), 1);
+  EXPECT_EQ(nul_line.back(), '\n');
+
   ::testing::internal::CaptureStderr();
   auto one = db::fetch_one_json<Vehicle>(*state_->conn, db::Table::vehicles, "bad");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

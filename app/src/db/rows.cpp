@@ -58,7 +58,9 @@ Outcome<std::optional<std::string>> json_by_id(Connection& conn, Table table, st
 }
 
 void report_malformed_row(const valving::json::Error& error) {
-  std::fprintf(stderr, "db: skipping malformed row: %s\n", error.display().c_str());
+  // Written whole: a reader message may quote stored text holding a NUL.
+  const std::string line = "db: skipping malformed row: " + error.display() + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 std::int64_t ms_since_epoch(std::chrono::system_clock::time_point t) {

@@ -16,7 +16,8 @@ struct InvokeOutcome {
   std::string text;
 };
 
-// state may be null only for identity_calibration, which needs none.
+// state may be null only for identity_calibration, which needs none; any
+// other command without it ends the process.
 InvokeOutcome dispatch(AppState* state, std::string_view name, const valving::json::Value& payload);
 
 }  // namespace vorrel
