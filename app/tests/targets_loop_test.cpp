@@ -142,6 +142,52 @@ TEST_F(LoopTest, TargetMatchesComputeTargetOnTheSameGrid) {
   EXPECT_NE(reply.find(R"(,"target":)" + curve + R"(,"predicted_before")"), std::string::npos);
 }
 
+TEST_F(LoopTest, EachPressureReachesOnlyItsOwnPart) {
+  // Every import starts from the same stored piston.
+  const auto fresh_import = [&](const std::string& args) {
+    ok("save_piston", R"({"piston":)" + piston_json("p1") + "}");
+    return ok("import_run_and_correct", args);
+  };
+  const auto part = [](const std::string& reply, const std::string& from, const std::string& to) {
+    const std::size_t a = reply.find(from);
+    return a == std::string::npos ? std::string() : reply.substr(a, reply.find(to, a) - a);
+  };
+  const auto before = [&](const std::string& r) { return part(r, R"("predicted_before":)", R"(,"calibration_relative)"); };
+  const auto fit = [&](const std::string& r) { return part(r, R"("calibration_relative_residual":)", R"(,"advice")"); };
+  const auto suggestion = [&](const std::string& r) { return part(r, R"("suggestion":)", "\n"); };
+
+  const std::string base = fresh_import(import());
+  ASSERT_FALSE(before(base).empty());
+  std::string run = run_json();
+  run.replace(run.find("1000000.0"), 9, "5000000.0");
+  EXPECT_EQ(fresh_import(import(run)), base) << "the run's own gas pressure is only stored";
+
+  const std::string stack_gas = fresh_import(import(run_json(), stack_json("suggested", "2500000.0")));
+  EXPECT_NE(before(stack_gas), before(base)) << "the tested stack's pressure drives the prediction";
+
+  const std::string gas_psi = fresh_import(R"({"run":)" + run_json() + R"(,"gasPsi":60,"stack":)" + stack_json() + "}");
+  EXPECT_EQ(before(gas_psi), before(base));
+  EXPECT_EQ(fit(gas_psi), fit(base));
+  EXPECT_NE(suggestion(gas_psi), suggestion(base));
+  EXPECT_NE(suggestion(gas_psi).find(R"("gas_pressure_pa":413685.43759007996)"), std::string::npos) << suggestion(gas_psi);
+}
+
+TEST_F(LoopTest, MeasuredKeepsItsZonesAndNonFiniteFiguresAreNull) {
+  const std::string odd_zones =
+      R"({"low_speed_max_mps":0.05,"knee_mps":0.3,"reb_low_speed_max_mps":0.07,"reb_knee_mps":0.4})";
+  std::string curve = curve_json("[1e+300,1e+300,1e+300,1e+300,1e+300,1e+300,1e+300,1e+300]");
+  curve.replace(curve.find(zones_json()), zones_json().size(), odd_zones);
+  const std::string reply = ok("import_run_and_correct", import(run_json("huge", "veh1", "FrontLeft", "p1", curve)));
+  EXPECT_EQ(reply.rfind(R"({"measured":)" + curve + R"(,"target":)", 0), 0u) << reply.substr(0, 400);
+  EXPECT_NE(reply.find(R"("zones":)" + zones_json() + R"(},"predicted_before")"), std::string::npos);
+  EXPECT_NE(reply.find(R"(,"calibration_relative_residual":null,"calibration_state":"theoretical",)"),
+            std::string::npos);
+  const std::string session = scalar("SELECT json FROM sessions").value();
+  EXPECT_EQ(session.rfind(R"({"calibration_relative_residual":null,"calibration_state":"theoretical",)", 0), 0u)
+      << session;
+  EXPECT_NE(session.find(R"("target_vs_measured_rms_n":null})"), std::string::npos) << session;
+}
+
 TEST_F(LoopTest, RepeatedImportReplacesRunAndStackAndCountsTwice) {
   ok("import_run_and_correct", import());
   ok("import_run_and_correct", import());
