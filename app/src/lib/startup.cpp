@@ -86,12 +86,12 @@ std::optional<std::string> setup_app(shell::App& app) {
 }
 
 std::optional<shell::InvokeReply> invoke_handler(const shell::Invoke& call) {
+  // The bridge sends JSON text; should it ever not parse, the call is read as
+  // one without members, so the name is still matched first and
+  // identity_calibration still answers.
   valving::json::Result<valving::json::Value> payload = valving::json::parse(call.payload);
-  if (!payload) {
-    return shell::InvokeReply{false, shell::json_quote("invalid arguments for command " + std::string(call.name) +
-                                                       ": " + payload.error().display())};
-  }
-  InvokeOutcome out = dispatch(call.app.state<AppState>(), call.name, payload.value());
+  const valving::json::Value none;
+  InvokeOutcome out = dispatch(call.app.state<AppState>(), call.name, payload ? payload.value() : none);
   switch (out.status) {
     case InvokeOutcome::Status::ok:
       return shell::InvokeReply{true, std::move(out.text)};
