@@ -351,9 +351,10 @@ bool TextReader::skip_value() {
   }
 }
 
-bool TextReader::seq_next(bool& first, bool& has) {
-  int c = peek_ws();
-  if (c == ']') {
+bool TextReader::entry_start(bool& first, bool& has, int& c, int close, const char* eof_message,
+                             const char* separator_message) {
+  c = peek_ws();
+  if (c == close) {
     has = false;
     return true;
   }
@@ -361,16 +362,21 @@ bool TextReader::seq_next(bool& first, bool& has) {
     bump();
     c = peek_ws();
   } else if (c == kEnd) {
-    return fail_peek("EOF while parsing a list");
+    return fail_peek(eof_message);
   } else if (first) {
     first = false;
   } else {
-    return fail_peek("expected `,` or `]`");
+    return fail_peek(separator_message);
   }
-  if (c == ']') return fail_peek("trailing comma");
+  if (c == close) return fail_peek("trailing comma");
   if (c == kEnd) return fail_peek("EOF while parsing a value");
   has = true;
   return true;
+}
+
+bool TextReader::seq_next(bool& first, bool& has) {
+  int c = 0;
+  return entry_start(first, has, c, ']', "EOF while parsing a list", "expected `,` or `]`");
 }
 
 bool TextReader::seq_end() {
@@ -388,29 +394,12 @@ bool TextReader::seq_end() {
 }
 
 bool TextReader::map_next_key(bool& first, bool& has, std::string_view& key, std::string& scratch) {
-  int c = peek_ws();
-  if (c == '}') {
-    has = false;
-    return true;
-  }
-  if (c == ',' && !first) {
-    bump();
-    c = peek_ws();
-  } else if (c == kEnd) {
-    return fail_peek("EOF while parsing an object");
-  } else if (first) {
-    first = false;
-  } else {
-    return fail_peek("expected `,` or `}`");
-  }
-  if (c == '"') {
-    bump();
-    has = true;
-    return parse_string(key, scratch);
-  }
-  if (c == '}') return fail_peek("trailing comma");
-  if (c == kEnd) return fail_peek("EOF while parsing a value");
-  return fail_peek("key must be a string");
+  int c = 0;
+  if (!entry_start(first, has, c, '}', "EOF while parsing an object", "expected `,` or `}`")) return false;
+  if (!has) return true;
+  if (c != '"') return fail_peek("key must be a string");
+  bump();
+  return parse_string(key, scratch);
 }
 
 bool TextReader::map_colon() {

@@ -81,6 +81,10 @@ class TextReader {
 
  private:
   bool fail_at(const char* where, std::string message);
+  // The step shared by sequences and objects: has = false at `close`;
+  // otherwise c is the first byte of the next entry, a comma passed.
+  bool entry_start(bool& first, bool& has, int& c, int close, const char* eof_message,
+                   const char* separator_message);
   bool parse_escape(std::string& out);
   bool hex4(std::uint16_t& out);
   bool skip_string();
