@@ -16,15 +16,22 @@ std::string describe(const Value& v) {
   return std::string(msg::kUnexpectedNull);
 }
 
-bool read_variant_key(TextReader& r, std::string_view& name, std::string& scratch) {
-  const int c = r.peek_ws();
-  if (c == '"') {
+bool read_variant_name(TextReader& r, std::string_view& name, std::string& scratch, bool& object) {
+  int c = r.peek_ws();
+  if (c == TextReader::kEnd) return eof_value(r);
+  object = c == '{';
+  if (object) {
+    if (!r.enter()) return false;
     r.bump();
-    return r.parse_string(name, scratch);
+    c = r.peek_ws();
+    if (c == '}') return r.fail_peek("expected value");
+    if (c == TextReader::kEnd) return r.fail_peek("EOF while parsing a value");
+    if (c != '"') return r.fail_peek("key must be a string");
+  } else if (c != '"') {
+    return r.fail_peek("expected value");
   }
-  if (c == '}') return r.fail_peek("expected value");
-  if (c == TextReader::kEnd) return r.fail_peek("EOF while parsing a value");
-  return r.fail_peek("key must be a string");
+  r.bump();
+  return r.parse_string(name, scratch);
 }
 
 bool close_variant_object(TextReader& r) {

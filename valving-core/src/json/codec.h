@@ -60,9 +60,9 @@ inline bool eof_value(TextReader& r) { return r.fail_peek("EOF while parsing a v
 
 inline bool is_number_start(int c) { return c == '-' || (c >= '0' && c <= '9'); }
 
-// Reads a variant name as a key inside the one-member object form of an
-// enumeration, in text.
-bool read_variant_key(TextReader& r, std::string_view& name, std::string& scratch);
+// Reads an enumeration's variant name from text: a bare string, or the key
+// of the one-member object form (object = true; '{' consumed, the colon not).
+bool read_variant_name(TextReader& r, std::string_view& name, std::string& scratch, bool& object);
 // After an enumeration's payload in text: the closing brace.
 bool close_variant_object(TextReader& r);
 
@@ -469,20 +469,12 @@ struct UnitEnumCodec {
   static void write(std::string& out, T v) { write_string(out, kNames[static_cast<std::size_t>(v)]); }
 
   static bool read(TextReader& r, T& out) {
-    const int c = r.peek_ws();
-    if (c == TextReader::kEnd) return detail::eof_value(r);
     std::string scratch;
     std::string_view name;
-    if (c == '"') {
-      r.bump();
-      if (!r.parse_string(name, scratch)) return false;
-      return pick(r, name, out);
-    }
-    if (c != '{') return r.fail_peek("expected value");
-    if (!r.enter()) return false;
-    r.bump();
-    if (!detail::read_variant_key(r, name, scratch) || !pick(r, name, out) || !r.map_colon())
-      return false;
+    bool object = false;
+    if (!detail::read_variant_name(r, name, scratch, object) || !pick(r, name, out)) return false;
+    if (!object) return true;
+    if (!r.map_colon()) return false;
     const int p = r.peek_ws();
     if (p == TextReader::kEnd) return detail::eof_value(r);
     if (p != 'n') return r.fail_invalid_type("unit");
@@ -531,23 +523,14 @@ struct DataEnumCodec {
   }
 
   static bool read(TextReader& r, T& out) {
-    const int c = r.peek_ws();
-    if (c == TextReader::kEnd) return detail::eof_value(r);
     std::string scratch;
     std::string_view name;
-    if (c == '"') {
-      r.bump();
-      if (!r.parse_string(name, scratch)) return false;
-      const int idx = find(name);
-      if (idx < 0) return r.fail_here(msg::unknown_variant(name, names()));
-      return r.fail_here(msg::invalid_type(msg::kUnexpectedUnitVariant, kind_text(idx)));
-    }
-    if (c != '{') return r.fail_peek("expected value");
-    if (!r.enter()) return false;
-    r.bump();
-    if (!detail::read_variant_key(r, name, scratch)) return false;
+    bool object = false;
+    if (!detail::read_variant_name(r, name, scratch, object)) return false;
     const int idx = find(name);
     if (idx < 0) return r.fail_here(msg::unknown_variant(name, names()));
+    // Every alternative carries data, so a bare name cannot be one.
+    if (!object) return r.fail_here(msg::invalid_type(msg::kUnexpectedUnitVariant, kind_text(idx)));
     if (!r.map_colon() || !read_payload(r, out, idx)) return false;
     r.leave();
     return detail::close_variant_object(r);
