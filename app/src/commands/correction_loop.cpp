@@ -20,67 +20,35 @@ using valving::DynoRun;
 Status store_stack(db::Connection& conn, const valving::StackSetup& stack) {
   const std::string text = valving::json::to_json(stack);
   const std::int64_t now = db::now_ms();
-  auto stmt = db::Statement::prepare(conn.get(), "INSERT OR REPLACE INTO stacks (id, json, created_at) VALUES (?1,?2,?3)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, stack.id);
-  if (s) s = st.bind_text(2, text);
-  if (s) s = st.bind_int64(3, now);
-  if (s) s = st.run();
-  return s;
+  return db::execute(conn.get(), "INSERT OR REPLACE INTO stacks (id, json, created_at) VALUES (?1,?2,?3)",
+                     {stack.id, text, now});
 }
 
 Status store_run(db::Connection& conn, const DynoRun& run) {
   const std::string text = valving::json::to_json(run);
   const std::int64_t now = db::now_ms();
-  auto stmt = db::Statement::prepare(conn.get(),
-                                     "INSERT OR REPLACE INTO dyno_runs (id, vehicle_id, corner, stack_id, piston_id, json, created_at)\n"
-                                     "VALUES (?1,?2,?3,?4,?5,?6,?7)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, run.id);
-  if (s) s = st.bind_text(2, run.vehicle_id);
-  if (s) s = st.bind_text(3, valving::corner_name(run.corner));
-  if (s) s = st.bind_text(4, run.stack_id);
-  if (s) s = st.bind_text(5, run.piston_id);
-  if (s) s = st.bind_text(6, text);
-  if (s) s = st.bind_int64(7, now);
-  if (s) s = st.run();
-  return s;
+  return db::execute(conn.get(),
+                     "INSERT OR REPLACE INTO dyno_runs (id, vehicle_id, corner, stack_id, piston_id, json, created_at)\n"
+                     "VALUES (?1,?2,?3,?4,?5,?6,?7)",
+                     {run.id, run.vehicle_id, valving::corner_name(run.corner), run.stack_id, run.piston_id, text, now});
 }
 
 Status store_correction(db::Connection& conn, const DynoRun& run, const valving::CorrectionAdvice& advice) {
   const std::string id = db::new_uuid();
   const std::string text = valving::json::to_json(advice);
   const std::int64_t now = db::now_ms();
-  auto stmt = db::Statement::prepare(
-      conn.get(), "INSERT OR REPLACE INTO corrections (id, run_id, json, created_at) VALUES (?1,?2,?3,?4)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, id);
-  if (s) s = st.bind_text(2, run.id);
-  if (s) s = st.bind_text(3, text);
-  if (s) s = st.bind_int64(4, now);
-  if (s) s = st.run();
-  return s;
+  return db::execute(conn.get(),
+                     "INSERT OR REPLACE INTO corrections (id, run_id, json, created_at) VALUES (?1,?2,?3,?4)",
+                     {id, run.id, text, now});
 }
 
 Status store_session(db::Connection& conn, const DynoRun& run, const SessionRecord& session) {
   const std::string id = db::new_uuid();
   const std::string text = valving::json::to_json(session);
   const std::int64_t now = db::now_ms();
-  auto stmt = db::Statement::prepare(
-      conn.get(),
-      "INSERT OR REPLACE INTO sessions (id, vehicle_id, corner, json, created_at) VALUES (?1,?2,?3,?4,?5)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, id);
-  if (s) s = st.bind_text(2, run.vehicle_id);
-  if (s) s = st.bind_text(3, valving::corner_name(run.corner));
-  if (s) s = st.bind_text(4, text);
-  if (s) s = st.bind_int64(5, now);
-  if (s) s = st.run();
-  return s;
+  return db::execute(conn.get(),
+                     "INSERT OR REPLACE INTO sessions (id, vehicle_id, corner, json, created_at) VALUES (?1,?2,?3,?4,?5)",
+                     {id, run.vehicle_id, valving::corner_name(run.corner), text, now});
 }
 
 // What the core cannot compute with is refused before the first row is

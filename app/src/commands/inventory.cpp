@@ -49,19 +49,10 @@ Outcome<std::vector<InventoryRow>> list_inventory(AppState& state) {
 
 Status save_inventory_row(AppState& state, const InventoryRow& row) {
   std::lock_guard guard(state.lock);
-  auto stmt = db::Statement::prepare(state.conn->get(),
-                                     "INSERT OR REPLACE INTO shim_inventory (id, brand, od_mm, id_mm, thickness_mm, "
-                                     "verified) VALUES (?1,?2,?3,?4,?5,?6)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, row.id);
-  if (s) s = st.bind_text(2, row.brand);
-  if (s) s = st.bind_double(3, row.od_mm);
-  if (s) s = st.bind_double(4, row.id_mm);
-  if (s) s = st.bind_double(5, row.thickness_mm);
-  if (s) s = st.bind_int64(6, row.verified ? 1 : 0);
-  if (s) s = st.run();
-  return s;
+  return db::execute(state.conn->get(),
+                     "INSERT OR REPLACE INTO shim_inventory (id, brand, od_mm, id_mm, thickness_mm, "
+                     "verified) VALUES (?1,?2,?3,?4,?5,?6)",
+                     {row.id, row.brand, row.od_mm, row.id_mm, row.thickness_mm, std::int64_t{row.verified ? 1 : 0}});
 }
 
 }  // namespace vorrel

@@ -18,17 +18,9 @@ std::string_view state_name(valving::CalibrationState s) {
 // The plain insert of seeding and the replace of a save bind the same values.
 Status write_piston(db::Connection& conn, const Piston& piston, const char* sql) {
   const std::string text = valving::json::to_json(piston);
-  auto stmt = db::Statement::prepare(conn.get(), sql);
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, piston.id);
-  if (s) s = st.bind_text(2, valving::brand_name(piston.brand));
-  if (s) s = st.bind_text(3, piston.name);
-  if (s) s = st.bind_text(4, state_name(piston.calibration_state));
-  if (s) s = st.bind_int64(5, static_cast<std::int64_t>(piston.backing_runs));
-  if (s) s = st.bind_text(6, text);
-  if (s) s = st.run();
-  return s;
+  return db::execute(conn.get(), sql,
+                     {piston.id, valving::brand_name(piston.brand), piston.name,
+                      state_name(piston.calibration_state), static_cast<std::int64_t>(piston.backing_runs), text});
 }
 
 }  // namespace

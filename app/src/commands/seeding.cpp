@@ -21,18 +21,10 @@ Outcome<std::int64_t> query_count(db::Connection& conn, const char* sql) {
 }
 
 Status insert_inventory_row(db::Connection& conn, const valving::ShimSize& size) {
-  auto stmt = db::Statement::prepare(conn.get(),
-                                     "INSERT INTO shim_inventory (id, brand, od_mm, id_mm, thickness_mm, verified) "
-                                     "VALUES (?1,?2,?3,?4,?5,0)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, db::new_uuid());
-  if (s) s = st.bind_text(2, "generic");
-  if (s) s = st.bind_double(3, size.od_m * 1000.0);
-  if (s) s = st.bind_double(4, size.id_m * 1000.0);
-  if (s) s = st.bind_double(5, size.thickness_m * 1000.0);
-  if (s) s = st.run();
-  return s;
+  return db::execute(conn.get(),
+                     "INSERT INTO shim_inventory (id, brand, od_mm, id_mm, thickness_mm, verified) "
+                     "VALUES (?1,?2,?3,?4,?5,0)",
+                     {db::new_uuid(), "generic", size.od_m * 1000.0, size.id_m * 1000.0, size.thickness_m * 1000.0});
 }
 
 }  // namespace

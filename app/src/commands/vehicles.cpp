@@ -26,28 +26,17 @@ Status save_vehicle(AppState& state, const Vehicle& vehicle) {
   std::lock_guard guard(state.lock);
   const std::string text = valving::json::to_json(vehicle);
   const std::int64_t now = db::now_ms();
-  auto stmt = db::Statement::prepare(
+  const db::Param year =
+      vehicle.year ? db::Param{static_cast<std::int64_t>(*vehicle.year)} : db::Param{nullptr};
+  return db::execute(
       state.conn->get(),
-      "INSERT OR REPLACE INTO vehicles (id, make, model, year, json, updated_at) VALUES (?1,?2,?3,?4,?5,?6)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, vehicle.id);
-  if (s) s = st.bind_text(2, vehicle.make);
-  if (s) s = st.bind_text(3, vehicle.model);
-  if (s) s = vehicle.year ? st.bind_int64(4, static_cast<std::int64_t>(*vehicle.year)) : st.bind_null(4);
-  if (s) s = st.bind_text(5, text);
-  if (s) s = st.bind_int64(6, now);
-  if (s) s = st.run();
-  return s;
+      "INSERT OR REPLACE INTO vehicles (id, make, model, year, json, updated_at) VALUES (?1,?2,?3,?4,?5,?6)",
+      {vehicle.id, vehicle.make, vehicle.model, year, text, now});
 }
 
 Status delete_vehicle(AppState& state, const std::string& id) {
   std::lock_guard guard(state.lock);
-  auto stmt = db::Statement::prepare(state.conn->get(), "DELETE FROM vehicles WHERE id = ?1");
-  if (!stmt) return stmt.failure();
-  Status s = stmt.value().bind_text(1, id);
-  if (s) s = stmt.value().run();
-  return s;
+  return db::execute(state.conn->get(), "DELETE FROM vehicles WHERE id = ?1", {id});
 }
 
 std::string shock_id(std::string_view vehicle_id, Corner corner) {
@@ -60,16 +49,10 @@ std::string shock_id(std::string_view vehicle_id, Corner corner) {
 Status save_shock(AppState& state, const std::string& vehicle_id, Corner corner, const ShockSetup& shock) {
   std::lock_guard guard(state.lock);
   const std::string text = valving::json::to_json(shock);
-  auto stmt = db::Statement::prepare(
-      state.conn->get(), "INSERT OR REPLACE INTO shocks (id, vehicle_id, corner, json) VALUES (?1,?2,?3,?4)");
-  if (!stmt) return stmt.failure();
-  db::Statement& st = stmt.value();
-  Status s = st.bind_text(1, shock_id(vehicle_id, corner));
-  if (s) s = st.bind_text(2, vehicle_id);
-  if (s) s = st.bind_text(3, valving::corner_name(corner));
-  if (s) s = st.bind_text(4, text);
-  if (s) s = st.run();
-  return s;
+  const std::string id = shock_id(vehicle_id, corner);
+  return db::execute(state.conn->get(),
+                     "INSERT OR REPLACE INTO shocks (id, vehicle_id, corner, json) VALUES (?1,?2,?3,?4)",
+                     {id, vehicle_id, valving::corner_name(corner), text});
 }
 
 Outcome<std::optional<ShockSetup>> get_shock(AppState& state, const std::string& vehicle_id, Corner corner) {

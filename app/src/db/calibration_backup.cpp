@@ -114,18 +114,13 @@ Outcome<std::uint64_t> import_calibration(Connection& conn, const CalibrationBac
     std::string text;
     json::write_value(entry, text);
 
-    auto stmt = Statement::prepare(conn.get(),
-                                   "INSERT OR REPLACE INTO pistons (id, brand, name, calibration_state, backing_runs, json)\n"
-                                   "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    if (!stmt) return stmt.failure();
-    Statement& st = stmt.value();
-    Status s = st.bind_text(1, string_member(entry, "id", ""));
-    if (s) s = st.bind_text(2, brand);
-    if (s) s = st.bind_text(3, string_member(entry, "name", ""));
-    if (s) s = st.bind_text(4, string_member(entry, "calibration_state", "theoretical"));
-    if (s) s = st.bind_int64(5, backing_runs);
-    if (s) s = st.bind_text(6, text);
-    if (s) s = st.run();
+    const std::string id = string_member(entry, "id", "");
+    const std::string name = string_member(entry, "name", "");
+    const std::string state = string_member(entry, "calibration_state", "theoretical");
+    Status s = execute(conn.get(),
+                       "INSERT OR REPLACE INTO pistons (id, brand, name, calibration_state, backing_runs, json)\n"
+                       "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                       {id, brand, name, state, backing_runs, text});
     if (!s) return s.failure();
   }
   return static_cast<std::uint64_t>(backup.pistons.size());

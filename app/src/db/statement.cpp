@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <type_traits>
 
 namespace vorrel::db {
 
@@ -57,6 +58,27 @@ Status Statement::run() {
     if (!s) return s.failure();
     if (s.value() == Step::done) return ok_status();
   }
+}
+
+Status execute(sqlite3* db, std::string_view sql, std::initializer_list<Param> values) {
+  auto stmt = Statement::prepare(db, sql);
+  if (!stmt) return stmt.failure();
+  Statement& st = stmt.value();
+  int index = 1;
+  for (const Param& value : values) {
+    Status s = std::visit(
+        [&](const auto& v) -> Status {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::nullptr_t>) return st.bind_null(index);
+          else if constexpr (std::is_same_v<V, std::string_view>) return st.bind_text(index, v);
+          else if constexpr (std::is_same_v<V, std::int64_t>) return st.bind_int64(index, v);
+          else return st.bind_double(index, v);
+        },
+        value);
+    if (!s) return s;
+    ++index;
+  }
+  return st.run();
 }
 
 namespace {

@@ -1,9 +1,12 @@
 #pragma once
 // One prepared SQLite statement, finalized by its destructor. Every failure
 // carries the database's message, copied at once.
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <variant>
 
 #include "db/outcome.h"
 
@@ -49,6 +52,13 @@ class Statement {
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
 };
+
+// A value for a numbered parameter: null, text, integer or real.
+using Param = std::variant<std::nullptr_t, std::string_view, std::int64_t, double>;
+
+// Prepares sql, binds values to ?1, ?2, ... in order and steps it to its
+// end: the one path of every statement that writes a row.
+Status execute(sqlite3* db, std::string_view sql, std::initializer_list<Param> values);
 
 // The database's current message for a failed call on db.
 Failure last_error(sqlite3* db);
