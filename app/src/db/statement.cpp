@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "json/utf8.h"
+
 namespace vorrel::db {
 
 void Statement::Finalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -125,55 +127,11 @@ Outcome<std::int64_t> Statement::integer(int column) const {
 }
 
 std::string utf8_error_text(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  auto cont = [&](std::size_t i) { return i < n && (p[i] & 0xC0) == 0x80; };
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t width = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      width = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      width = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      width = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    }
-    // Length 0 stands for a sequence cut off by the end of the text.
-    std::size_t bad_len = 1;
-    bool bad = width == 0;
-    if (!bad) {
-      for (std::size_t k = 1; k < width; ++k) {
-        if (i + k >= n) {
-          bad = true;
-          bad_len = 0;
-          break;
-        }
-        const unsigned char b = p[i + k];
-        const bool fits = k == 1 ? (b >= lo && b <= hi) : cont(i + k);
-        if (!fits) {
-          bad = true;
-          bad_len = k;
-          break;
-        }
-      }
-    }
-    if (bad) {
-      if (bad_len == 0) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
-      return "invalid utf-8 sequence of " + std::to_string(bad_len) + " bytes from index " + std::to_string(i);
-    }
-    i += width;
-  }
-  return {};
+  const auto fault = valving::json::first_utf8_fault(bytes);
+  if (!fault) return {};
+  if (fault->length == 0) return "incomplete utf-8 byte sequence from index " + std::to_string(fault->index);
+  return "invalid utf-8 sequence of " + std::to_string(fault->length) + " bytes from index " +
+         std::to_string(fault->index);
 }
 
 }  // namespace vorrel::db

@@ -20,37 +20,40 @@ void append_utf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-bool is_valid_utf8(std::string_view text) {
+std::optional<Utf8Fault> first_utf8_fault(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char c = *p;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
     if (c < 0x80) {
-      ++p;
+      ++i;
       continue;
     }
-    int extra = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
+    std::size_t width = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
     if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
+      width = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
+      width = 3;
       if (c == 0xE0) lo = 0xA0;
       if (c == 0xED) hi = 0x9F;
     } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
+      width = 4;
       if (c == 0xF0) lo = 0x90;
       if (c == 0xF4) hi = 0x8F;
     } else {
-      return false;
+      return Utf8Fault{i, 1};
     }
-    if (end - p <= extra) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (int k = 2; k <= extra; ++k)
-      if (p[k] < 0x80 || p[k] > 0xBF) return false;
-    p += extra + 1;
+    for (std::size_t k = 1; k < width; ++k) {
+      if (i + k >= n) return Utf8Fault{i, 0};
+      const unsigned char b = p[i + k];
+      const bool fits = k == 1 ? (b >= lo && b <= hi) : (b & 0xC0) == 0x80;
+      if (!fits) return Utf8Fault{i, k};
+    }
+    i += width;
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace valving::json
