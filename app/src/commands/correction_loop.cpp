@@ -10,6 +10,7 @@
 #include "physics/calibration.h"
 #include "physics/forward.h"
 #include "physics/validate.h"
+#include "units.h"
 
 namespace vorrel {
 
@@ -85,9 +86,7 @@ Outcome<LoopResult> import_run_and_correct(AppState& state, const DynoRun& run, 
   const valving::Piston& piston = piston_r.value();
 
   const valving::VelocityGrid grid = run.curve.grid;
-  const TargetInputs in = target_inputs(vehicle.value(), shock.motion_ratio, config);
-  const valving::CornerMass mass = vehicle.value().corner_mass(run.corner);
-  valving::CornerTarget target = valving::corner_target(shock, in.config, grid, mass.total_kg, mass.unsprung_kg);
+  valving::CornerTarget target = target_on(vehicle.value(), shock, run.corner, config, grid);
 
   LoopResult result;
   result.predicted_before = valving::predict_curve({shock, piston, stack}, grid);
@@ -101,7 +100,7 @@ Outcome<LoopResult> import_run_and_correct(AppState& state, const DynoRun& run, 
   if (Status s = save_piston_row(conn, recalibrated); !s) return s.failure();
 
   result.advice = valving::analyze(run.curve, target.target_curve, grid);
-  const auto options = valving::InverseConfig::for_bore(shock.bore_m, gas_psi * kPaPerPsi);
+  const auto options = valving::InverseConfig::for_bore(shock.bore_m, gas_psi * valving::units::kPascalsPerPsi);
   result.suggestion = valving::suggest_stack(shock, recalibrated, target.target_curve, options, grid);
 
   if (Status s = store_correction(conn, run, result.advice); !s) return s.failure();

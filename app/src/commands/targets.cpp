@@ -7,18 +7,22 @@
 #include "db/rows.h"
 #include "physics/forward.h"
 #include "physics/validate.h"
+#include "units.h"
 
 namespace vorrel {
 
 using valving::Corner;
 using valving::TargetConfig;
 
-TargetInputs target_inputs(const valving::Vehicle& vehicle, const valving::MotionRatioInput& motion_ratio,
-                           const std::optional<TargetConfig>& config) {
-  TargetInputs out;
-  out.config = config ? *config : TargetConfig::from_use_case(vehicle.use_case);
-  out.grid = vehicle.use_case.velocity_grid(valving::effective_motion_ratio(motion_ratio));
-  return out;
+valving::VelocityGrid use_case_grid(const valving::Vehicle& vehicle, const valving::ShockSetup& shock) {
+  return vehicle.use_case.velocity_grid(valving::effective_motion_ratio(shock.motion_ratio));
+}
+
+valving::CornerTarget target_on(const valving::Vehicle& vehicle, const valving::ShockSetup& shock, Corner corner,
+                                const std::optional<TargetConfig>& config, const valving::VelocityGrid& grid) {
+  const valving::CornerMass mass = vehicle.corner_mass(corner);
+  const TargetConfig chosen = config ? *config : TargetConfig::from_use_case(vehicle.use_case);
+  return valving::corner_target(shock, chosen, grid, mass.total_kg, mass.unsprung_kg);
 }
 
 Outcome<valving::Vehicle> load_vehicle(db::Connection& conn, std::string_view id) {
@@ -35,9 +39,7 @@ Outcome<valving::CornerTarget> compute_target(AppState& state, const std::string
   if (!vehicle) return vehicle.failure();
   auto shock = load_shock(*state.conn, vehicle_id, corner);
   if (!shock) return shock.failure();
-  const valving::CornerMass mass = vehicle.value().corner_mass(corner);
-  const TargetInputs in = target_inputs(vehicle.value(), shock.value().motion_ratio, config);
-  return valving::corner_target(shock.value(), in.config, in.grid, mass.total_kg, mass.unsprung_kg);
+  return target_on(vehicle.value(), shock.value(), corner, config, use_case_grid(vehicle.value(), shock.value()));
 }
 
 Outcome<valving::DampingCurve> predict(AppState& state, const valving::ShockSetup& shock,
@@ -58,13 +60,12 @@ Outcome<valving::SuggestedStack> suggest(AppState& state, const std::string& veh
   if (!shock) return shock.failure();
   auto piston = load_piston(*state.conn, shock.value().piston_id);
   if (!piston) return piston.failure();
-  const TargetInputs in = target_inputs(vehicle.value(), shock.value().motion_ratio, config);
-  const valving::CornerMass mass = vehicle.value().corner_mass(corner);
-  const valving::CornerTarget target =
-      valving::corner_target(shock.value(), in.config, in.grid, mass.total_kg, mass.unsprung_kg);
-  if (auto bad = valving::check_suggestion(piston.value(), target.target_curve, in.grid)) return CmdError{*bad};
-  const auto options = valving::InverseConfig::for_bore(shock.value().bore_m, gas_psi * kPaPerPsi);
-  return valving::suggest_stack(shock.value(), piston.value(), target.target_curve, options, in.grid);
+  const valving::VelocityGrid grid = use_case_grid(vehicle.value(), shock.value());
+  const valving::CornerTarget target = target_on(vehicle.value(), shock.value(), corner, config, grid);
+  if (auto bad = valving::check_suggestion(piston.value(), target.target_curve, grid)) return CmdError{*bad};
+  const auto options =
+      valving::InverseConfig::for_bore(shock.value().bore_m, gas_psi * valving::units::kPascalsPerPsi);
+  return valving::suggest_stack(shock.value(), piston.value(), target.target_curve, options, grid);
 }
 
 }  // namespace vorrel

@@ -16,16 +16,14 @@
 
 namespace vorrel {
 
-// 1 psi in pascals.
-inline constexpr double kPaPerPsi = 6894.757293168;
+// The use case's grid for the shock's effective motion ratio.
+valving::VelocityGrid use_case_grid(const valving::Vehicle& vehicle, const valving::ShockSetup& shock);
 
-struct TargetInputs {
-  valving::TargetConfig config;  // the given one, else derived from the use case
-  valving::VelocityGrid grid;    // the use case's grid for the shock's motion ratio
-};
-
-TargetInputs target_inputs(const valving::Vehicle& vehicle, const valving::MotionRatioInput& motion_ratio,
-                           const std::optional<valving::TargetConfig>& config);
+// The corner's target on grid: its masses, and the given configuration or
+// the one derived from the vehicle's use case.
+valving::CornerTarget target_on(const valving::Vehicle& vehicle, const valving::ShockSetup& shock,
+                                valving::Corner corner, const std::optional<valving::TargetConfig>& config,
+                                const valving::VelocityGrid& grid);
 
 Outcome<valving::CornerTarget> compute_target(AppState& state, const std::string& vehicle_id,
                                               valving::Corner corner,
