@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-namespace valving {
+#include "bounds.h"
 
-namespace {
-// max(x, bound) that yields the bound for NaN, as every floor here must.
-double floor_at(double x, double bound) { return x > bound ? x : bound; }
-}  // namespace
+namespace valving {
 
 std::array<double, 4> TerrainMix::normalized_weights() const {
   const double rock = floor_at(rock_crawl, 0.0);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "bounds.h"
+
 namespace valving {
 
 std::string_view corner_name(Corner corner) {
@@ -13,15 +15,6 @@ std::string_view corner_name(Corner corner) {
   }
   return "FrontLeft";
 }
-
-namespace {
-// Keeps NaN, unlike a floor against a constant.
-double clamp_keep_nan(double x, double low, double high) {
-  if (x < low) return low;
-  if (x > high) return high;
-  return x;
-}
-}  // namespace
 
 CornerMass Vehicle::corner_mass(Corner corner) const {
   CornerMass base[4];

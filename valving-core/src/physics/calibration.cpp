@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bounds.h"
 #include "physics/flow_model.h"
 #include "physics/optimize.h"
 
@@ -22,12 +23,6 @@ constexpr std::size_t kIterations = 2000;
 constexpr std::uint64_t kRunsForCalibrated = 3;
 constexpr double kResidualCalibrated = 0.15;
 constexpr double kResidualTheoretical = 0.35;
-
-double clamp_to(double x, double lo, double hi) {
-  if (x < lo) return lo;
-  if (x > hi) return hi;
-  return x;  // NaN stays NaN
-}
 
 // Points compared for a run: the grid's and the measured grid's common
 // length, shortened further when a measured force list (from an imported
@@ -105,10 +100,10 @@ CalibrationParams params_from_vec(std::span<const double> v) {
     std::abort();
   }
   CalibrationParams p;
-  p.area_scale = clamp_to(v[0], kScaleMin, kScaleMax);
-  p.bleed_coeff_scale = clamp_to(v[1], kScaleMin, kScaleMax);
-  p.discharge_coeff_scale = clamp_to(v[2], kScaleMin, kScaleMax);
-  p.stack_lift_offset_pa = clamp_to(v[3] * kOffsetUnitPa, kOffsetMinPa, kOffsetMaxPa);
+  p.area_scale = clamp_keep_nan(v[0], kScaleMin, kScaleMax);
+  p.bleed_coeff_scale = clamp_keep_nan(v[1], kScaleMin, kScaleMax);
+  p.discharge_coeff_scale = clamp_keep_nan(v[2], kScaleMin, kScaleMax);
+  p.stack_lift_offset_pa = clamp_keep_nan(v[3] * kOffsetUnitPa, kOffsetMinPa, kOffsetMaxPa);
   return p;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <variant>
 
+#include "bounds.h"
 #include "units.h"
 
 namespace valving {
@@ -27,8 +28,6 @@ constexpr TerrainRow kTerrain[4] = {
 
 constexpr double kOneOverTwoPi = 0.15915494309189535;
 constexpr double kLeastMotionRatio = 0.001;
-
-double floor_at(double x, double bound) { return x > bound ? x : bound; }
 
 // Springs in series; zero, negative and infinite rates give way to the next.
 double spring_rate(const SpringConfig& spring) {
