@@ -1,6 +1,6 @@
 #include "shell/app.h"
 
-#include <cstdio>
+#include "json/writer.h"
 
 namespace vorrel::shell {
 
@@ -9,26 +9,9 @@ std::string not_found_message(std::string_view name) {
 }
 
 std::string json_quote(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
+  std::string out;
+  valving::json::write_string(out, text);
+  return out;
 }
 
 }  // namespace vorrel::shell

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "json/codec.h"
 #include "shell/runtime.h"
 
 namespace vorrel::shell {
@@ -29,15 +30,14 @@ bool has_state(GtkWindow* w, GdkWindowState flag) {
   return gdk && (gdk_window_get_state(gdk) & flag);
 }
 
-// A number member of the compact argument object the page's bridge sends.
+// A number member of the argument object the page's bridge sends.
 std::optional<double> number_member(std::string_view payload, std::string_view key) {
-  std::string needle = "\"" + std::string(key) + "\":";
-  std::size_t at = payload.find(needle);
-  if (at == std::string_view::npos) return std::nullopt;
-  std::string rest(payload.substr(at + needle.size()));
-  char* end = nullptr;
-  double v = g_ascii_strtod(rest.c_str(), &end);
-  if (end == rest.c_str()) return std::nullopt;
+  auto args = valving::json::parse(payload);
+  if (!args) return std::nullopt;
+  const valving::json::Value* member = args.value().find(key);
+  double v = 0.0;
+  valving::json::Error ignored;
+  if (member == nullptr || !valving::json::Codec<double>::read(*member, v, ignored)) return std::nullopt;
   return v;
 }
 
