@@ -16,6 +16,12 @@ std::string describe(const Value& v) {
   return std::string(msg::kUnexpectedNull);
 }
 
+std::string Description::text() const {
+  std::string out = enum_name.empty() ? "struct " : "struct variant ";
+  if (!enum_name.empty()) out.append(enum_name).append("::");
+  return out.append(name);
+}
+
 bool read_variant_name(TextReader& r, std::string_view& name, std::string& scratch, bool& object) {
   int c = r.peek_ws();
   if (c == TextReader::kEnd) return eof_value(r);

@@ -60,6 +60,14 @@ inline bool eof_value(TextReader& r) { return r.fail_peek("EOF while parsing a v
 
 inline bool is_number_start(int c) { return c == '-' || (c >= '0' && c <= '9'); }
 
+// What a record reader expects, spelled out only when an error needs it:
+// "struct Name", or "struct variant Enum::Name" for a variant's fields.
+struct Description {
+  std::string_view enum_name;  // empty for a record
+  std::string_view name;
+  std::string text() const;
+};
+
 // Reads an enumeration's variant name from text: a bare string, or the key
 // of the one-member object form (object = true; '{' consumed, the colon not).
 bool read_variant_name(TextReader& r, std::string_view& name, std::string& scratch, bool& object);
@@ -302,7 +310,7 @@ struct RecordForm {
   static void write(std::string& out, const T& v) { write_fields(out, v, Indices{}); }
 
   // At '{' or '[' (not consumed), else the invalid-type error naming `description`.
-  static bool read(TextReader& r, T& out, std::string_view description) {
+  static bool read(TextReader& r, T& out, const detail::Description& description) {
     const int c = r.peek_ws();
     if (c == TextReader::kEnd) return detail::eof_value(r);
     if (c == '{') {
@@ -315,14 +323,15 @@ struct RecordForm {
       r.bump();
       return read_array(r, out, description);
     }
-    return r.fail_invalid_type(description);
+    return r.fail_invalid_type(description.text());
   }
 
-  static bool read(const Value& v, T& out, Error& err, std::string_view description,
+  // object_only: a struct variant's fields, which a parsed value must name.
+  static bool read(const Value& v, T& out, Error& err, const detail::Description& description,
                    bool object_only = false) {
     if (v.kind() == Value::Kind::Object) return read_object(v, out, err);
     if (v.kind() == Value::Kind::Array && !object_only) return read_array(v, out, err, description);
-    return detail::fail(err, msg::invalid_type(detail::describe(v), description));
+    return detail::fail(err, msg::invalid_type(detail::describe(v), object_only ? "struct variant" : description.text()));
   }
 
  private:
@@ -408,13 +417,13 @@ struct RecordForm {
     return true;
   }
 
-  static bool read_array(TextReader& r, T& out, std::string_view description) {
+  static bool read_array(TextReader& r, T& out, const detail::Description& description) {
     bool first = true, has = false;
     for (std::size_t i = 0; i < kCount; ++i) {
       if (!r.seq_next(first, has)) return false;
       if (!has) {
         if (presence_of(i) == Presence::defaulted) continue;
-        return r.fail_here(msg::invalid_length(i, msg::positional(description, kCount)));
+        return r.fail_here(msg::invalid_length(i, msg::positional(description.text(), kCount)));
       }
       if (!read_at(r, out, static_cast<int>(i))) return false;
     }
@@ -435,12 +444,12 @@ struct RecordForm {
     return true;
   }
 
-  static bool read_array(const Value& v, T& out, Error& err, std::string_view description) {
+  static bool read_array(const Value& v, T& out, Error& err, const detail::Description& description) {
     const auto& items = v.items();
     for (std::size_t i = 0; i < kCount; ++i) {
       if (i >= items.size()) {
         if (presence_of(i) == Presence::defaulted) continue;
-        return detail::fail(err, msg::invalid_length(items.size(), msg::positional(description, kCount)));
+        return detail::fail(err, msg::invalid_length(items.size(), msg::positional(description.text(), kCount)));
       }
       if (!read_at(items[i], out, err, static_cast<int>(i))) return false;
     }
@@ -452,11 +461,11 @@ struct RecordForm {
 
 template <class T>
 struct RecordCodec {
-  static std::string description() { return std::string("struct ").append(Record<T>::name); }
+  static constexpr detail::Description kDescription{{}, Record<T>::name};
   static void write(std::string& out, const T& v) { RecordForm<T>::write(out, v); }
-  static bool read(TextReader& r, T& out) { return RecordForm<T>::read(r, out, description()); }
+  static bool read(TextReader& r, T& out) { return RecordForm<T>::read(r, out, kDescription); }
   static bool read(const Value& v, T& out, Error& err) {
-    return RecordForm<T>::read(v, out, err, description());
+    return RecordForm<T>::read(v, out, err, kDescription);
   }
 };
 
@@ -575,12 +584,7 @@ struct DataEnumCodec {
   static std::string_view kind_text(int idx) { return kind_text_of(idx, Indices{}); }
 
   template <std::size_t I>
-  static std::string struct_description() {
-    return std::string("struct variant ")
-        .append(Variants<T>::name)
-        .append("::")
-        .append(std::get<I>(kAlts).name);
-  }
+  static constexpr detail::Description kStructDescription{Variants<T>::name, std::get<I>(kAlts).name};
 
   template <std::size_t... I>
   static void write_alt(std::string& out, const T& v, std::index_sequence<I...>) {
@@ -604,7 +608,7 @@ struct DataEnumCodec {
   static bool read_one(TextReader& r, T& out) {
     auto& alt = out.value.template emplace<I>();
     if constexpr (kIsStruct<I>) {
-      return RecordForm<std::remove_cvref_t<decltype(alt)>>::read(r, alt, struct_description<I>());
+      return RecordForm<std::remove_cvref_t<decltype(alt)>>::read(r, alt, kStructDescription<I>);
     } else {
       using M = std::remove_cvref_t<decltype(alt.*(std::get<I>(kAlts).member))>;
       return Codec<M>::read(r, alt.*(std::get<I>(kAlts).member));
@@ -615,7 +619,7 @@ struct DataEnumCodec {
     auto& alt = out.value.template emplace<I>();
     if constexpr (kIsStruct<I>) {
       // A parsed value must give named fields; only text takes the array form.
-      return RecordForm<std::remove_cvref_t<decltype(alt)>>::read(v, alt, err, "struct variant", true);
+      return RecordForm<std::remove_cvref_t<decltype(alt)>>::read(v, alt, err, kStructDescription<I>, true);
     } else {
       using M = std::remove_cvref_t<decltype(alt.*(std::get<I>(kAlts).member))>;
       return Codec<M>::read(v, alt.*(std::get<I>(kAlts).member), err);
