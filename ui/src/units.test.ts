@@ -27,6 +27,8 @@ import {
   paToPsi,
   psiToPa,
   shockFromPiston,
+  numberFromInput,
+  roundTo,
   unsprungTotal,
 } from './units';
 
@@ -213,5 +215,29 @@ describe('corners, spring fit and unsprung mass', () => {
     ['all zero', { wheel: 0, tire: 0, brake: 0, axle: 0, link: 0, spring: 0 }, 0],
   ])('unsprungTotal: %s', (_label, parts, expected) => {
     expect(unsprungTotal(parts)).toBe(expected);
+  });
+});
+
+describe('entry values', () => {
+  it.each([
+    ['bleed area in mm²', 1.5e-6 * 1e6, 3, 1.5],
+    ['shim thickness in mm', 0.0003048 * 1000, 3, 0.305],
+    ['a whole psi', 150.49, 0, 150],
+    ['a half rounds upward', 12.5, 0, 13],
+    ['a negative half rounds upward', -2.5, 0, -2],
+    ['two decimals', 4.0000001, 2, 4],
+  ])('roundTo: %s', (_label, value, decimals, shown) => {
+    expect(roundTo(value, decimals)).toBe(shown);
+  });
+
+  it.each([
+    ['', 0],
+    ['  ', 0],
+    ['2.5', 2.5],
+    ['-3', -3],
+    ['1e-3', 0.001],
+    ['abc', NaN],
+  ])('numberFromInput(%j)', (text, value) => {
+    expect(numberFromInput(text)).toBe(value);
   });
 });

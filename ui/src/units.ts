@@ -148,3 +148,16 @@ export interface UnsprungParts {
 export function unsprungTotal(p: UnsprungParts): number {
   return p.wheel + p.tire + p.brake + p.axle + 0.5 * p.link + 0.5 * p.spring;
 }
+
+// A shown entry value: rounded to `decimals` places, halves upward, kept as a
+// number so that trailing zeros drop (1.5e-6 m² shown in mm² is 1.5).
+export function roundTo(value: number, decimals: number): number {
+  const scale = 10 ** decimals;
+  return Math.round(value * scale) / scale;
+}
+
+// What a number entry's text becomes: an empty entry reads as 0, anything
+// else as JavaScript's Number reads it (NaN for text that is no number).
+export function numberFromInput(text: string): number {
+  return text.trim() === '' ? 0 : Number(text);
+}

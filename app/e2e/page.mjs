@@ -1,0 +1,101 @@
+// What the screen journeys do in the page: find by visible text, type the
+// way React hears it, save screenshots, and time a step in the page itself.
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { ARTIFACTS } from './harness.mjs';
+import { waitFor } from './webdriver.mjs';
+
+// The button (or other element matching css) whose trimmed text is exactly `text`.
+export async function clickText(session, text, css = 'button') {
+  const ok = await session.execute(
+    `const [css, text] = arguments;
+     const el = [...document.querySelectorAll(css)].find((e) => e.textContent.trim() === text);
+     if (!el) return false;
+     el.click();
+     return true;`,
+    [css, text],
+  );
+  if (!ok) throw new Error(`no ${css} reading "${text}"`);
+}
+
+// Sets an input, select or textarea through the native value setter and
+// fires input and change, so React's controlled fields see the edit (W3C
+// clear/type does not notify React, and the driver drops typed line breaks).
+export async function setValue(session, css, value, index = 0) {
+  const ok = await session.execute(
+    `const [css, value, index] = arguments;
+     const el = document.querySelectorAll(css)[index];
+     if (!el) return false;
+     const proto = Object.getPrototypeOf(el);
+     Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, String(value));
+     el.dispatchEvent(new Event('input', { bubbles: true }));
+     el.dispatchEvent(new Event('change', { bubbles: true }));
+     return true;`,
+    [css, value, index],
+  );
+  if (!ok) throw new Error(`no element ${css} [${index}]`);
+}
+
+// The visible text of the first element matching css, or null.
+export function textOf(session, css) {
+  return session.execute('const el = document.querySelector(arguments[0]); return el ? el.innerText : null;', [css]);
+}
+
+export function waitForText(session, css, pattern, timeoutMs = 15000) {
+  return waitFor(`${css} to read ${pattern}`, async () => {
+    const t = await textOf(session, css);
+    return t !== null && (pattern instanceof RegExp ? pattern.test(t) : t.includes(pattern)) && t;
+  }, timeoutMs);
+}
+
+export async function saveShot(session, name) {
+  const file = join(ARTIFACTS(), `${name}.png`);
+  writeFileSync(file, await session.screenshot());
+  return file;
+}
+
+// Times one step in the page: `act` (a script body) runs after t0, then the
+// clock stops at the first animation frame after `done` (a script body
+// returning a truthy value) holds, checked on every DOM change. Answers
+// milliseconds, or throws when `done` does not hold within timeoutMs.
+export function timeInPage(session, act, done, timeoutMs = 10000) {
+  return session.execute(
+    `const [act, done, timeoutMs] = arguments;
+     const actFn = new Function(act), doneFn = new Function(done);
+     return new Promise((resolve, reject) => {
+       let settled = false;
+       const finish = () => {
+         if (settled || !doneFn()) return;
+         settled = true;
+         observer.disconnect();
+         requestAnimationFrame(() => resolve(performance.now() - t0));
+       };
+       const observer = new MutationObserver(finish);
+       observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+       setTimeout(() => { if (!settled) { settled = true; observer.disconnect(); reject('timed out: ' + done); } }, timeoutMs);
+       const t0 = performance.now();
+       actFn();
+       finish();
+     });`,
+    [act, done, timeoutMs],
+    timeoutMs + 5000,
+  );
+}
+
+// p50 / p99 (nearest rank) of a list of milliseconds.
+export function percentiles(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  const at = (p) => s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)];
+  return { n: s.length, p50_ms: at(50), p99_ms: at(99), max_ms: s[s.length - 1] };
+}
+
+// Writes a timing summary beside the screenshots and prints it.
+export function reportTiming(name, summary) {
+  writeFileSync(join(ARTIFACTS(), `${name}.json`), JSON.stringify(summary, null, 2));
+  console.log(`${name}: ${JSON.stringify(summary)}`);
+}
+
+export async function openScreen(session, label) {
+  await clickText(session, label, 'aside.sidebar nav button');
+  await waitFor(`the ${label} screen`, async () => (await textOf(session, 'main.content')) !== null);
+}
