@@ -1,7 +1,7 @@
 import type { ComponentType } from 'react';
 import { PistonsScreen } from './PistonsScreen';
 import { RunHistoryScreen } from './RunHistoryScreen';
-import { SessionScreen } from './SessionScreen';
+import { SessionScreen } from './session/SessionScreen';
 import { StackBuilderScreen } from './StackBuilderScreen';
 import { VehicleLibraryScreen } from './VehicleLibraryScreen';
 
