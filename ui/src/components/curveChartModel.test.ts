@@ -8,6 +8,7 @@ import {
   drawnLayers,
   niceTicks,
   seriesOrder,
+  svgSpaces,
   tickText,
   tooltipHeading,
   tooltipValue,
@@ -92,6 +93,11 @@ describe('axes', () => {
     ['metric', 'shaft velocity (m/s)', 'force (N)  comp ↑ / reb ↓'],
   ] as const)('titles in %s', (units, x, y) => {
     expect(axisTitles(units)).toEqual({ x, y });
+  });
+
+  it('the force title keeps its double space when drawn', () => {
+    expect(svgSpaces(axisTitles('metric').y)).toBe('force (N) \u00a0comp ↑ / reb ↓');
+    expect(svgSpaces('a b')).toBe('a b');
   });
 
   it.each([

@@ -86,6 +86,12 @@ export function axisTitles(units: Units): { x: string; y: string } {
   };
 }
 
+// SVG text (and the library's word splitting) collapses a run of spaces;
+// no-break spaces after the first keep the title's double space visible.
+export function svgSpaces(text: string): string {
+  return text.replace(/ {2,}/g, (run) => ` ${'\u00a0'.repeat(run.length - 1)}`);
+}
+
 export interface ZoneLine {
   label: 'LSC' | 'HSC' | 'LSR' | 'HSR';
   x: number;
@@ -134,6 +140,34 @@ export function niceTicks([lo, hi]: [number, number], count = 6): number[] {
     ticks.push(Number((i * step).toFixed(decimals)));
   }
   return ticks;
+}
+
+export interface ChartModel {
+  drawn: DrawnLayer[];
+  rows: ChartRow[];
+  domains: Domains;
+  ticks: { x: number[]; y: number[] };
+  titles: { x: string; y: string };
+  zones: ZoneLine[];
+  order: string[];
+}
+
+// Everything the chart draws for these layers in these units; null when no
+// layer has a curve.
+export function chartModel(layers: readonly CurveLayer[], units: Units): ChartModel | null {
+  const drawn = drawnLayers(layers);
+  if (drawn.length === 0) return null;
+  const rows = chartRows(drawn, units);
+  const domains = axisDomains(rows);
+  return {
+    drawn,
+    rows,
+    domains,
+    ticks: { x: niceTicks(domains.x), y: niceTicks(domains.y) },
+    titles: axisTitles(units),
+    zones: zoneLines(drawn[0].curve.zones, units, domains.x[1]),
+    order: seriesOrder(drawn),
+  };
 }
 
 // Tick text without floating-point noise: the axis ends are raw data values
