@@ -1,3 +1,4 @@
+import { useMemo } from 'react';
 import { CurveChart } from '../../components/CurveChart';
 import { useAppStore } from '../../store';
 import { CORNER_LABEL, CORNERS } from '../../units';
@@ -19,6 +20,8 @@ export function SessionScreen() {
   const selectCorner = useAppStore((s) => s.selectCorner);
   const s = useValvingSession();
   const vehicle = vehicles.find((v) => v.id === s.vehicleId);
+  // Kept while the curves are the same, so the busy flag and typing do not redraw the chart.
+  const layers = useMemo(() => sessionLayers(s.target, s.suggestion, s.loop), [s.target, s.suggestion, s.loop]);
 
   return (
     <div>
@@ -94,7 +97,7 @@ export function SessionScreen() {
 
           <div className="panel">
             <h2>Overlay — target vs suggested vs measured</h2>
-            <CurveChart units={units} layers={sessionLayers(s.target, s.suggestion, s.loop)} />
+            <CurveChart units={units} layers={layers} />
             <CurveLegend />
           </div>
 
