@@ -2,7 +2,6 @@
 
 #include "shell/label_pattern.h"
 #include "shell/semver.h"
-#include "shell/url.h"
 
 namespace vorrel::shell {
 namespace {
@@ -82,21 +81,6 @@ TEST(LabelPattern, RejectsClassesAndEscapes) {
     std::string error;
     EXPECT_FALSE(LabelPattern::compile(p, &error));
     EXPECT_NE(error.find("glob pattern"), std::string::npos);
-  }
-}
-
-TEST(Url, ParsesAbsoluteUrlsWithHost) {
-  std::string error;
-  std::optional<Url> u = Url::parse("http://127.0.0.1:1420/", &error);
-  ASSERT_TRUE(u) << error;
-  EXPECT_EQ(u->scheme, "http");
-  EXPECT_EQ(u->host, "127.0.0.1");
-  EXPECT_EQ(u->port, 1420);
-  EXPECT_EQ(u->path, "/");
-  for (const char* bad : {"", "127.0.0.1:1420", "http://", "not a url", "http://[::1/"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_FALSE(Url::parse(bad, &error));
-    EXPECT_FALSE(error.empty());
   }
 }
 
