@@ -9,14 +9,13 @@ namespace {
 std::shared_ptr<GUri> parse_address(std::string_view text, std::string* why) {
   std::string owned(text);
   GError* err = nullptr;
-  std::shared_ptr<GUri> uri(g_uri_parse(owned.c_str(), G_URI_FLAGS_NONE, &err), [](GUri* u) {
-    if (u) g_uri_unref(u);
-  });
-  if (!uri) {
+  GUri* parsed = g_uri_parse(owned.c_str(), G_URI_FLAGS_NONE, &err);
+  if (!parsed) {
     *why = err ? err->message : "invalid URL";
     if (err) g_error_free(err);
     return nullptr;
   }
+  std::shared_ptr<GUri> uri(parsed, g_uri_unref);
   const char* host = g_uri_get_host(uri.get());
   if (!host || !*host) {
     *why = "URL has no host: \"" + owned + "\"";
