@@ -21,7 +21,7 @@ export function AddedLoadEditor({ items, onChange }: Props) {
       </div>
       {items.length === 0 && <div className="hint">None. Items distribute onto corners by position + side.</div>}
       {items.map((item, i) => (
-        <div className="row" key={i}>
+        <div className="row" key={i} style={{ marginTop: 6 }}>
           <input
             type="text"
             placeholder="name"

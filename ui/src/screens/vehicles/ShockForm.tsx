@@ -28,7 +28,7 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
   const set = (change: Partial<ShockFormValues>) => setForm({ ...form, ...change });
 
   return (
-    <div>
+    <div style={{ marginBottom: 14 }}>
       <h2>{title}</h2>
       <div className="grid2">
         <div className="field">
@@ -106,7 +106,7 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
         </button>
       </div>
       {form.bypass.map((tube, i) => (
-        <div className="row" key={i}>
+        <div className="row" key={i} style={{ marginTop: 6 }}>
           <select
             style={{ width: 90 }}
             value={tube.on_compression ? 'c' : 'r'}

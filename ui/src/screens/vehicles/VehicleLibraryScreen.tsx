@@ -100,7 +100,8 @@ export function VehicleLibraryScreen() {
           + New vehicle
         </button>
       </div>
-      <div className="grid2">
+      {/* Each panel keeps its own height: the list does not stretch to the editor's. */}
+      <div className="grid2" style={{ alignItems: 'start' }}>
         <VehicleList vehicles={vehicles} onEdit={onEdit} onClone={onClone} onDelete={onDelete} />
         {working && axleSplitOf(working) && front && rear && (
           <VehicleEditor
