@@ -143,3 +143,14 @@ export async function clickInRow(session, rowText, button) {
   );
   if (!ok) throw new Error(`no "${button}" in a row reading "${rowText}"`);
 }
+
+// Types `text` as keys at the end of the control of the index-th label whose
+// trimmed text is `text`: the real keyboard path, focus included.
+export async function typeByLabel(session, label, text, index = 0) {
+  const el = await session.elementFrom(
+    `return [...document.querySelectorAll('label')].filter((l) => l.textContent.trim() === arguments[0])[arguments[1]]?.control ?? null;`,
+    [label, index],
+  );
+  if (!el) throw new Error(`no control labelled "${label}" [${index}]`);
+  await session.sendKeys(el, text);
+}

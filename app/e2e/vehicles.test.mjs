@@ -15,6 +15,7 @@ import {
   setValue,
   textOf,
   timeInPage,
+  typeByLabel,
   valuesByLabel,
   waitForText,
 } from './page.mjs';
@@ -31,19 +32,13 @@ const editorHeading = (session) =>
   session.execute(`const h = ${EDITOR_HEADING}; return h ? h.textContent : null;`);
 const editorPanel = `document.querySelector('main.content .grid2 > .panel:nth-child(2)')`;
 
-// Screenshots can show the previous frame: wait two frames first.
-async function shot(session, name) {
-  await session.execute('return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
-  return saveShot(session, name);
-}
-
 // Shoots the editor panel from its top to its bottom, one window height at a time.
 async function shootEditor(session, name) {
   const height = await session.execute(`const p = ${editorPanel}; p.scrollTop = 0; return [p.scrollHeight, p.clientHeight];`);
   const [total, view] = height;
   for (let i = 0, top = 0; top < total; ++i, top += view - 40) {
     await session.execute(`${editorPanel}.scrollTop = arguments[0]; return true;`, [top]);
-    await shot(session, `${name}-${i + 1}`);
+    await saveShot(session, `${name}-${i + 1}`);
     if (top + view >= total) break;
   }
   await session.execute(`${editorPanel}.scrollTop = 0; return true;`);
@@ -76,7 +71,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     assert.match(text, /No vehicles yet — create one\./);
     assert.equal(await editorHeading(session), null);
     assert.equal(sql(data.db, 'SELECT count(*) FROM vehicles'), '0');
-    await shot(session, 'vehicles-01-empty');
+    await saveShot(session, 'vehicles-01-empty');
   });
 
   it('creates a vehicle with every field group and both shock forms', async () => {
@@ -149,7 +144,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await clickText(session, 'Save vehicle');
     await waitFor('the editor to close', async () => (await editorHeading(session)) === null);
     await waitForText(session, 'main.content table', 'Toyota Tacoma 2019');
-    await shot(session, 'vehicles-04-saved');
+    await saveShot(session, 'vehicles-04-saved');
   });
 
   it('stored the vehicle in SI and the four corner setups', async () => {
@@ -237,6 +232,14 @@ describe('vehicle library', { timeout: 300000 }, () => {
       assert.ok(text.includes(label), label);
     }
     await shootEditor(session, 'vehicles-05-edit');
+
+    // Typed keys: the entry keeps the typed text while focused and shows the
+    // whole inch once focus leaves; nothing is stored before Save.
+    await typeByLabel(session, 'Wheelbase (in)', '.4');
+    assert.deepEqual(await valuesByLabel(session, 'Wheelbase (in)'), ['127.4']);
+    await session.execute('document.activeElement.blur(); return true;');
+    await waitFor('the whole inch', async () => (await valuesByLabel(session, 'Wheelbase (in)'))[0] === '127');
+    assert.equal(row(data.db, 'SELECT json FROM vehicles').wheelbase_m, 127 * IN);
     await clickText(session, 'Cancel');
     await waitFor('the editor to close', async () => (await editorHeading(session)) === null);
   });
@@ -304,7 +307,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     assert.deepEqual(clone, { ...original, id: ids[0], make: 'Toyota (copy)' });
     assert.equal(sql(data.db, 'SELECT id || json FROM shocks ORDER BY id'), shocksBefore);
     assert.equal(await editorHeading(session), null);
-    await shot(session, 'vehicles-06-cloned');
+    await saveShot(session, 'vehicles-06-cloned');
   });
 
   it('del removes a vehicle at once; a per-corner vehicle opens no editor', async () => {
@@ -333,7 +336,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     // Give the two shock reads time to answer: the panel stays hidden.
     await new Promise((r) => setTimeout(r, 300));
     assert.equal(await editorHeading(session), null);
-    await shot(session, 'vehicles-07-per-corner');
+    await saveShot(session, 'vehicles-07-per-corner');
   });
 
   it('leaving the screen drops the editor', async () => {

@@ -13,8 +13,9 @@ interface Props {
 
 // A number entry that keeps what the user types while it has focus and shows
 // the record's value otherwise. Shown values are often rounded (whole inches,
-// whole psi) and an empty entry reads as 0: binding the input straight to the
-// record would rewrite the text under the cursor ("12." → "12", "" → "0").
+// whole psi) and an empty entry reads as 0: bound straight to the record, the
+// text would change under the cursor (110.4 typed into whole inches turns
+// back into 110 as the 4 is typed, a cleared entry becomes 0).
 export function NumberInput({ value, onText, ...rest }: Props) {
   const [draft, setDraft] = useState<string | null>(null);
   const shown = value !== null && Number.isFinite(value) ? String(value) : '';
