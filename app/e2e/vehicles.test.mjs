@@ -58,7 +58,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await openScreen(session, 'Vehicles');
     await waitForText(session, 'main.content', 'Vehicle Library');
     pistons = (await invokeInPage(session, 'list_pistons')).value;
-    assert.ok(pistons.length >= 2);
+    assert.ok(pistons.length >= 4, 'the seeded pistons');
   });
 
   after(async () => {
@@ -67,7 +67,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
 
   it('starts empty on a fresh install', async () => {
     const text = await textOf(session, 'main.content');
-    assert.match(text, /VEHICLES \(0\)|Vehicles \(0\)/);
+    assert.match(text, /Vehicles \(0\)/i);
     assert.match(text, /No vehicles yet — create one\./);
     assert.equal(await editorHeading(session), null);
     assert.equal(sql(data.db, 'SELECT count(*) FROM vehicles'), '0');

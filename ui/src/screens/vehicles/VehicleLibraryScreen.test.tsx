@@ -275,6 +275,18 @@ describe('edit', () => {
     expect(be.bridge.names().filter((n) => n === 'get_shock')).toHaveLength(4);
   });
 
+  it('answers of an Edit that arrive after New leave the new vehicle’s forms', async () => {
+    const slow = deferred<ShockSetup | null>();
+    backEnd([], { get_shock: ({ corner }) => (corner === 'FrontLeft' ? slow.promise : null) });
+    await show([vehicle('a')]);
+    await click('edit');
+    await click('+ New vehicle');
+    await act(async () => slow.resolve(shock({ stroke_m: 20 * 0.0254 })));
+    await flush();
+    expect(editor()!.textContent).toBe('New vehicle');
+    expect(screen.getAllByLabelText('Stroke (in)').map((i) => (i as HTMLInputElement).value)).toEqual(['12', '12']);
+  });
+
   it('Save waits for the edited vehicle’s own forms', async () => {
     const slow = deferred<ShockSetup | null>();
     const be = backEnd([], {
