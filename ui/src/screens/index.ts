@@ -3,7 +3,7 @@ import { PistonsScreen } from './PistonsScreen';
 import { RunHistoryScreen } from './RunHistoryScreen';
 import { SessionScreen } from './session/SessionScreen';
 import { StackBuilderScreen } from './StackBuilderScreen';
-import { VehicleLibraryScreen } from './VehicleLibraryScreen';
+import { VehicleLibraryScreen } from './vehicles/VehicleLibraryScreen';
 
 export type ScreenId = 'session' | 'vehicles' | 'pistons' | 'builder' | 'history';
 
