@@ -154,3 +154,36 @@ export async function typeByLabel(session, label, text, index = 0) {
   if (!el) throw new Error(`no control labelled "${label}" [${index}]`);
   await session.sendKeys(el, text);
 }
+
+// The visible text of the .panel whose h2 heading reads exactly `heading`, or null.
+export function panelText(session, heading) {
+  return session.execute(
+    `const panel = [...document.querySelectorAll('.panel')].find(
+       (p) => p.querySelector('h2') && p.querySelector('h2').textContent.trim() === arguments[0]);
+     return panel ? panel.innerText : null;`,
+    [heading],
+  );
+}
+
+// Waits until the panel headed `heading` is shown (or, with present false, gone); answers its text.
+export function waitForPanel(session, heading, present = true, timeoutMs = 15000) {
+  return waitFor(`the "${heading}" panel ${present ? 'shown' : 'gone'}`, async () => {
+    const t = await panelText(session, heading);
+    return present ? t : t === null;
+  }, timeoutMs);
+}
+
+// Scrolls the panel headed `heading` into view (block as scrollIntoView
+// takes it), so that a screenshot shows it.
+export async function scrollToPanel(session, heading, block = 'end') {
+  const ok = await session.execute(
+    `const [heading, block] = arguments;
+     const panel = [...document.querySelectorAll('.panel')].find(
+       (p) => p.querySelector('h2') && p.querySelector('h2').textContent.trim() === heading);
+     if (!panel) return false;
+     panel.scrollIntoView({ block });
+     return true;`,
+    [heading, block],
+  );
+  if (!ok) throw new Error(`no panel headed "${heading}"`);
+}

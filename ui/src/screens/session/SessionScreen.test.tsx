@@ -6,9 +6,10 @@ import type { Corner, DynoRun } from '../../types';
 import type { Units } from '../../units';
 import { curveRms } from './dynoImport';
 import { SessionScreen } from './SessionScreen';
-import { loopAnswer, suggestionAnswer, targetAnswer, vehicle } from './sessionFixtures';
+import { vehicle } from '../../test/records';
+import { loopAnswer, suggestionAnswer, targetAnswer } from './sessionFixtures';
 
-const VEHICLES = [vehicle('veh-1', 'Toyota', 'Tacoma'), vehicle('veh-2', 'Ford', 'Raptor')];
+const VEHICLES = [vehicle('veh-1'), vehicle('veh-2', { make: 'Ford', model: 'Raptor' })];
 const initial = useAppStore.getState();
 
 interface Setup {

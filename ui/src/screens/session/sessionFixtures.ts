@@ -1,6 +1,5 @@
 // Small answers of the three session commands, for the screen's tests.
-import type { CornerTarget, DampingCurve, LoopResult, StackSetup, SuggestedStack, Vehicle } from '../../types';
-import { newVehicle } from '../../units';
+import type { CornerTarget, DampingCurve, LoopResult, StackSetup, SuggestedStack } from '../../types';
 
 const ZONES = { low_speed_max_mps: 0.0635, knee_mps: 0.2032, reb_low_speed_max_mps: 0.1016, reb_knee_mps: 0.254 };
 export const GRID = [1, 2, 3, 5, 8.6, 12.9, 17.2, 21.5].map((v) => v * 0.0254);
@@ -11,10 +10,6 @@ export const curveOf = (comp: number, reb: number): DampingCurve => ({
   rebound_n: GRID.map((v) => reb * v),
   zones: ZONES,
 });
-
-export function vehicle(id: string, make: string, model: string): Vehicle {
-  return { ...newVehicle(), id, make, model };
-}
 
 export function targetAnswer(sprungKg: number): CornerTarget {
   return {
