@@ -84,6 +84,16 @@ describe('SessionScreen', () => {
     expect(shown('Select a vehicle. Create one under Vehicles if the list is empty.')).toBe(true);
   });
 
+  it('a selected vehicle no longer in the list is still asked for, without a footer', async () => {
+    const bridge = await setup({
+      selected: 'veh-gone',
+      handlers: { compute_target: () => { throw 'vehicle not found'; } },
+    });
+    expect(bridge.calls[0].args.vehicleId).toBe('veh-gone');
+    expect(shown('vehicle not found')).toBe(true);
+    expect(screen.queryByText(/· corner FL$/)).toBeNull();
+  });
+
   it('a corner without a shock shows the back end text, no target and a disabled suggest', async () => {
     await setup({
       corner: 'FrontRight',
