@@ -1,8 +1,8 @@
 import type { ComponentType } from 'react';
-import { PistonsScreen } from './PistonsScreen';
-import { RunHistoryScreen } from './RunHistoryScreen';
+import { RunHistoryScreen } from './history/RunHistoryScreen';
+import { PistonsScreen } from './pistons/PistonsScreen';
 import { SessionScreen } from './SessionScreen';
-import { StackBuilderScreen } from './StackBuilderScreen';
+import { StackBuilderScreen } from './builder/StackBuilderScreen';
 import { VehicleLibraryScreen } from './VehicleLibraryScreen';
 
 export type ScreenId = 'session' | 'vehicles' | 'pistons' | 'builder' | 'history';
