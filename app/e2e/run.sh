@@ -16,6 +16,8 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$ARTIFACTS"
+# The tests run from their own folder: a relative artefact path must not follow them there.
+ARTIFACTS=$(cd "$ARTIFACTS" && pwd)
 export XDG_CACHE_HOME=$WORK/cache XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_xvfb || exit 1
