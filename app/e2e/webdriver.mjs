@@ -60,6 +60,11 @@ export class Session {
     return this.cmd('GET', `/element/${element}/attribute/${name}`);
   }
 
+  // Element Send Keys: typed text, or for a file input the path of the file to choose.
+  sendKeys(element, text) {
+    return this.cmd('POST', `/element/${element}/value`, { text });
+  }
+
   click(element) {
     return this.cmd('POST', `/element/${element}/click`, {});
   }
