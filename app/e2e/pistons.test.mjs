@@ -6,7 +6,7 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
-import { clickText, openScreen, saveShot, waitForText } from './page.mjs';
+import { clickText, openScreen, saveShot, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const rowsOf = (session) =>
@@ -20,7 +20,7 @@ describe('Shocks & Pistons', { timeout: 180000 }, () => {
 
   before(async () => {
     session = await launch(data);
-    await waitFor('ready', async () => (await session.findAll('main.content .loading')).length === 0);
+    await waitForReady(session);
     await openScreen(session, 'Shocks & Pistons');
   });
   after(async () => endSession(session, data));
