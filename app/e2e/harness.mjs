@@ -30,11 +30,14 @@ export function newDataHome(name, prepare) {
   }
   const config = join(env('VORREL_WORK'), `config-${tag}`);
   const downloads = join(env('VORREL_WORK'), `home-${tag}`, 'Downloads');
+  // Where "Print to File" puts its PDF; a user's Documents folder exists.
+  const documents = join(env('VORREL_WORK'), `home-${tag}`, 'Documents');
   mkdirSync(config, { recursive: true });
-  writeFileSync(join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  mkdirSync(documents, { recursive: true });
+  writeFileSync(join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\nXDG_DOCUMENTS_DIR="${documents}"\n`);
   const stderr = join(ARTIFACTS(), `app-stderr-${tag}.log`);
   writeFileSync(stderr, '');
-  return { home, appDir, db: join(appDir, 'vorrel.sqlite'), config, downloads, stderr };
+  return { home, appDir, db: join(appDir, 'vorrel.sqlite'), config, downloads, documents, stderr };
 }
 
 // The driver starts the binary with its own environment; a wrapper gives

@@ -1,4 +1,5 @@
-import { useEffect, useId, useState } from 'react';
+import { useEffect, useId, useMemo, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { api } from '../../api';
 import { CurveChart } from '../../components/CurveChart';
 import { useAppStore } from '../../store';
@@ -36,7 +37,9 @@ export function StackBuilderScreen() {
     let current = true;
     api.predict(shockFromPiston(piston), piston.id, stack).then(
       (answer) => {
-        if (current) setCurve(answer);
+        // Drawn within this task: the chart library finishes its drawing in
+        // effects, which would otherwise wait for the frame after next.
+        if (current) flushSync(() => setCurve(answer));
       },
       (err: unknown) => console.error('predict failed', err),
     );
@@ -44,6 +47,13 @@ export function StackBuilderScreen() {
       current = false;
     };
   }, [piston, stack]);
+
+  // The chart is the costly part of the screen: it is drawn again only for
+  // a new curve or unit setting, not for each keystroke in the entries.
+  const chart = useMemo(
+    () => <CurveChart units={units} layers={[{ name: 'predicted', color: 'var(--suggested)', curve }]} />,
+    [units, curve],
+  );
 
   if (!piston) return <div className="loading">No pistons.</div>;
 
@@ -75,9 +85,7 @@ export function StackBuilderScreen() {
           </select>
         </div>
       </div>
-      <div className="panel">
-        <CurveChart units={units} layers={[{ name: 'predicted', color: 'var(--suggested)', curve }]} />
-      </div>
+      <div className="panel">{chart}</div>
       {stack && (
         <>
           <div className="grid2">
