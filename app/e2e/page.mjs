@@ -5,17 +5,18 @@ import { join } from 'node:path';
 import { ARTIFACTS } from './harness.mjs';
 import { waitFor } from './webdriver.mjs';
 
-// The button (or other element matching css) whose trimmed text is exactly `text`.
-export async function clickText(session, text, css = 'button') {
+// The button (or other element matching css) whose trimmed text is exactly
+// `text`; the index-th of them when several read the same.
+export async function clickText(session, text, css = 'button', index = 0) {
   const ok = await session.execute(
-    `const [css, text] = arguments;
-     const el = [...document.querySelectorAll(css)].find((e) => e.textContent.trim() === text);
+    `const [css, text, index] = arguments;
+     const el = [...document.querySelectorAll(css)].filter((e) => e.textContent.trim() === text)[index];
      if (!el) return false;
      el.click();
      return true;`,
-    [css, text],
+    [css, text, index],
   );
-  if (!ok) throw new Error(`no ${css} reading "${text}"`);
+  if (!ok) throw new Error(`no ${css} reading "${text}" [${index}]`);
 }
 
 // Sets an input, select or textarea through the native value setter and
@@ -105,4 +106,58 @@ export function waitForReady(session, timeoutMs = 20000) {
 export async function openScreen(session, label) {
   await clickText(session, label, 'aside.sidebar nav button');
   await waitFor(`the ${label} screen`, async () => (await textOf(session, 'main.content')) !== null);
+}
+
+// Sets the control of the index-th label whose trimmed text is `text` (or,
+// with prefix, starts with it: labels that show a changing value), through
+// the same native setter and events as setValue.
+export async function setByLabel(session, text, value, { index = 0, prefix = false } = {}) {
+  const ok = await session.execute(
+    `const [text, value, index, prefix] = arguments;
+     const el = [...document.querySelectorAll('label')]
+       .filter((l) => (prefix ? l.textContent.trim().startsWith(text) : l.textContent.trim() === text))
+       .map((l) => l.control)[index];
+     if (!el) return false;
+     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), 'value').set.call(el, String(value));
+     el.dispatchEvent(new Event('input', { bubbles: true }));
+     el.dispatchEvent(new Event('change', { bubbles: true }));
+     return true;`,
+    [text, value, index, prefix],
+  );
+  if (!ok) throw new Error(`no control labelled "${text}" [${index}]`);
+}
+
+// The values of the controls of every label whose trimmed text is `text`, in page order.
+export function valuesByLabel(session, text) {
+  return session.execute(
+    `return [...document.querySelectorAll('label')]
+       .filter((l) => l.textContent.trim() === arguments[0] && l.control)
+       .map((l) => l.control.value);`,
+    [text],
+  );
+}
+
+// Clicks the button reading `button` in the table row whose text includes `rowText`.
+export async function clickInRow(session, rowText, button) {
+  const ok = await session.execute(
+    `const [rowText, button] = arguments;
+     const row = [...document.querySelectorAll('tr')].find((r) => r.innerText.includes(rowText));
+     const el = row && [...row.querySelectorAll('button')].find((b) => b.textContent.trim() === button);
+     if (!el) return false;
+     el.click();
+     return true;`,
+    [rowText, button],
+  );
+  if (!ok) throw new Error(`no "${button}" in a row reading "${rowText}"`);
+}
+
+// Types `text` as keys at the end of the control of the index-th label whose
+// trimmed text is `text`: the real keyboard path, focus included.
+export async function typeByLabel(session, label, text, index = 0) {
+  const el = await session.elementFrom(
+    `return [...document.querySelectorAll('label')].filter((l) => l.textContent.trim() === arguments[0])[arguments[1]]?.control ?? null;`,
+    [label, index],
+  );
+  if (!el) throw new Error(`no control labelled "${label}" [${index}]`);
+  await session.sendKeys(el, text);
 }

@@ -124,8 +124,11 @@ long long number(sqlite3* db, const std::string& sql) {
 
 TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
   int killed_midway = 0;
-  for (int delay_ms : {0, 3, 10, 30, 80}) {
-    SCOPED_TRACE("kill after " + std::to_string(delay_ms) + " ms");
+  // Killed once a given number of imports has been answered, not after a
+  // fixed time: a loaded machine may take longer than any fixed delay to
+  // start the tool, and a kill before the first import proves nothing.
+  for (int answered : {0, 1, 4, 12, 25}) {
+    SCOPED_TRACE("kill after " + std::to_string(answered) + " answered imports");
     TempDir dir;
     const std::string path = dir.file("k.sqlite");
     {
@@ -142,7 +145,7 @@ TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
         tool.send(request("import_run_and_correct", R"({"run":)" + run_json("run" + std::to_string(i)) +
                                                         R"(,"gasPsi":150,"stack":)" + stack_json() + "}"));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+      for (int i = 0; i < answered; ++i) ASSERT_NE(tool.read_line(), "");
       tool.kill_now();
     }
     auto conn = reopen_checked(path);
@@ -154,6 +157,7 @@ TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
     const long long corrections = number(db, "SELECT COUNT(*) FROM corrections");
     const long long sessions = number(db, "SELECT COUNT(*) FROM sessions");
     const long long backing = number(db, "SELECT backing_runs FROM pistons WHERE id = 'p1'");
+    EXPECT_GE(runs, answered);
     if (runs > 0 && runs < kImports) ++killed_midway;
     EXPECT_LE(runs, kImports);
     EXPECT_TRUE(sessions == corrections || sessions + 1 == corrections);

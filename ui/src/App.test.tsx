@@ -4,6 +4,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { deferred, installFakeBridge, removeFakeBridge } from './test/fakeBridge';
 
 const LABELS = ['Valving Session', 'Vehicles', 'Shocks & Pistons', 'Stack Builder', 'Run History'];
+// A screen's own heading where it differs from its navigation label.
+const HEADING: Record<string, string> = { Vehicles: 'Vehicle Library' };
+const heading = (label: string) => HEADING[label] ?? label;
+const h1 = () => screen.getByRole('heading', { level: 1 }).textContent;
 const lists = { list_vehicles: () => [], list_pistons: () => [], list_inventory: () => [] };
 
 // A fresh module graph per test: the store lives as long as the page, like in
@@ -50,7 +54,7 @@ describe('App', { timeout: 20000 }, () => {
     expect(screen.queryByRole('heading')).toBeNull();
 
     await act(async () => seed.resolve(null));
-    expect(await screen.findByRole('heading', { name: 'Vehicles' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { level: 1, name: heading('Vehicles') })).toBeTruthy();
     expect(screen.queryByText('Loading core…')).toBeNull();
   });
 
@@ -67,7 +71,7 @@ describe('App', { timeout: 20000 }, () => {
 
     for (const label of LABELS.slice(1)) {
       fireEvent.click(navButton(label));
-      expect(screen.getAllByRole('heading', { level: 1 }).map((h) => h.textContent)).toEqual([label]);
+      expect(h1()).toBe(heading(label));
     }
 
     expect(navButton('imperial').className).toBe('u active');
@@ -79,7 +83,7 @@ describe('App', { timeout: 20000 }, () => {
     fireEvent.click(navButton('metric'));
     fireEvent.click(navButton('Run History'));
     expect(navButton('metric').className).toBe('u active');
-    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Run History');
+    expect(h1()).toBe('Run History');
   });
 
   it('logs a failed start-up and keeps waiting', async () => {

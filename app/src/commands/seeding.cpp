@@ -13,9 +13,9 @@ namespace {
 
 Outcome<std::int64_t> query_count(db::Connection& conn, const char* sql) {
   auto stmt = db::Statement::prepare(conn.get(), sql);
-  if (!stmt) return stmt.failure();
+  if (!stmt) return stmt.error();
   auto step = stmt.value().step();
-  if (!step) return step.failure();
+  if (!step) return step.error();
   if (step.value() == db::Statement::Step::done) return Failure{"Query returned no rows"};
   return stmt.value().integer(0);
 }
@@ -33,7 +33,7 @@ Status seed_defaults(AppState& state) {
   std::lock_guard guard(state.lock);
   db::Connection& conn = *state.conn;
   auto pistons = query_count(conn, "SELECT COUNT(*) FROM pistons");
-  if (!pistons) return pistons.failure();
+  if (!pistons) return pistons.error();
   if (pistons.value() == 0) {
     for (const valving::Piston& p : valving::seed_pistons()) {
       Status s = insert_piston_row(conn, p);
@@ -41,7 +41,7 @@ Status seed_defaults(AppState& state) {
     }
   }
   auto shims = query_count(conn, "SELECT COUNT(*) FROM shim_inventory");
-  if (!shims) return shims.failure();
+  if (!shims) return shims.error();
   if (shims.value() == 0) {
     for (const valving::ShimSize& size : valving::shim_inventory_for_bore(kSeedBoreM)) {
       Status s = insert_inventory_row(conn, size);
@@ -54,7 +54,7 @@ Status seed_defaults(AppState& state) {
 Outcome<std::vector<valving::ShimSize>> shim_options(AppState& state, const std::string& piston_id) {
   std::lock_guard guard(state.lock);
   auto piston = load_piston(*state.conn, piston_id);
-  if (!piston) return piston.failure();
+  if (!piston) return piston.error();
   return valving::shim_inventory_for_bore(piston.value().bore_m);
 }
 

@@ -3,7 +3,7 @@ import { RunHistoryScreen } from './history/RunHistoryScreen';
 import { PistonsScreen } from './pistons/PistonsScreen';
 import { SessionScreen } from './SessionScreen';
 import { StackBuilderScreen } from './builder/StackBuilderScreen';
-import { VehicleLibraryScreen } from './VehicleLibraryScreen';
+import { VehicleLibraryScreen } from './vehicles/VehicleLibraryScreen';
 
 export type ScreenId = 'session' | 'vehicles' | 'pistons' | 'builder' | 'history';
 
