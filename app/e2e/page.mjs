@@ -96,6 +96,13 @@ export function reportTiming(name, summary) {
   console.log(`${name}: ${JSON.stringify(summary)}`);
 }
 
+// Start-up has finished: the page is there and no longer shows "Loading core…".
+export function waitForReady(session, timeoutMs = 20000) {
+  return waitFor('the page to be ready', () =>
+    session.execute(`const m = document.querySelector('main.content');
+      return !!m && m.textContent.trim() !== 'Loading core…';`), timeoutMs);
+}
+
 export async function openScreen(session, label) {
   await clickText(session, label, 'aside.sidebar nav button');
   await waitFor(`the ${label} screen`, async () => (await textOf(session, 'main.content')) !== null);

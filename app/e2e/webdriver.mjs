@@ -64,7 +64,8 @@ export class Session {
     return this.cmd('POST', `/element/${element}/click`, {});
   }
 
-  // Focuses the element and types the text at the end of its value, as keys.
+  // Focuses the element and types the text at the end of its value, as
+  // keys; for a file input the text is the path of the file to choose.
   sendKeys(element, text) {
     return this.cmd('POST', `/element/${element}/value`, { text });
   }

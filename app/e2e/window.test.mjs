@@ -114,14 +114,10 @@ describe('fresh start', { timeout: 120000 }, () => {
     writeFileSync(join(ARTIFACTS(), 'main-window.png'), await session.screenshot());
   });
 
-  it('lists the seeded pistons on the pistons screen', async (t) => {
+  it('lists the seeded pistons on the pistons screen', async () => {
     const navs = await session.findAll('aside.sidebar nav button');
     await session.click(navs[LABELS.indexOf('Shocks & Pistons')]);
-    if ((await session.findAll('main.content table')).length === 0) {
-      t.skip('the pistons screen shows no list in this front-end build');
-      await session.click(navs[0]);
-      return;
-    }
+    await waitFor('the piston table', async () => (await session.findAll('main.content table')).length === 1, 5000);
     // The screen shows the list that list_pistons answered at start-up.
     const names = sql(data.db, 'SELECT name FROM pistons').split('\n');
     const text = await waitFor('the piston list', async () => {

@@ -30,7 +30,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('App', () => {
+// Each test loads the app afresh, chart library included, which can take
+// seconds while the other test files load theirs.
+describe('App', { timeout: 20000 }, () => {
   it('shows the sidebar while loading and the chosen screen once ready', async () => {
     const seed = deferred();
     installFakeBridge({ seed_defaults: () => seed.promise, ...lists });
@@ -57,7 +59,13 @@ describe('App', () => {
   });
 
   it('switches screens and unit systems', async () => {
-    installFakeBridge(lists);
+    // A piston, so that the Stack Builder has more than "No pistons." to show.
+    const piston = {
+      id: 'p1', brand: 'Fox', name: 'Fox 2.5', bore_m: 0.0635, shaft_m: 0.0159, port_count: 4,
+      bleed_area_min_m2: 1e-6, bleed_area_max_m2: 2e-6, calibration_state: 'theoretical', backing_runs: 0,
+      calibration: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
+    };
+    installFakeBridge({ ...lists, list_pistons: () => [piston] });
     await renderApp();
     expect(await screen.findByRole('heading', { name: 'Valving Session' })).toBeTruthy();
 

@@ -38,6 +38,7 @@ gboolean on_loop_ready(gpointer data) {
     g_signal_connect(rt.web_context, "automation-started", G_CALLBACK(on_automation_started), &rt);
   }
   register_asset_scheme(rt);
+  handle_downloads(rt);
   for (const WindowConfig& w : rt.app.context().config.windows) create_window(rt, w);
   // Commands are handled on this thread, so none is served before this returns.
   if (rt.setup) {
