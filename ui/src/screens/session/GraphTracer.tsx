@@ -1,4 +1,24 @@
+import { useEffect, useId, useRef, useState, type ChangeEvent, type MouseEvent } from 'react';
+import { NumberInput } from '../../components/NumberInput';
+import { useAppStore } from '../../store';
 import type { DampingCurve } from '../../types';
+import { numberFromInput } from '../../units';
+import { drawTrace } from './tracerDrawing';
+import {
+  buildTracedCurve,
+  CANVAS_HEIGHT,
+  CANVAS_WIDTH,
+  canvasPosition,
+  clickAt,
+  forceUnit,
+  INITIAL_TRACE,
+  modeHint,
+  speedUnit,
+  undoLast,
+  type RefName,
+  type TraceState,
+  type TracerMode,
+} from './tracerModel';
 
 interface Props {
   grid: readonly number[];
@@ -6,9 +26,91 @@ interface Props {
   onCancel: () => void;
 }
 
-// The tracer's frame: heading and close. Picking points on a graph image is
-// not built yet, so nothing here hands a curve over.
-export function GraphTracer({ onCancel }: Props) {
+const canvasStyle = {
+  display: 'block',
+  width: '100%',
+  height: 'auto',
+  border: '1px solid var(--border)',
+  borderRadius: 6,
+  cursor: 'crosshair',
+} as const;
+
+const REFS: readonly [RefName, string, 'speed' | 'force'][] = [
+  ['x1', 'X ref 1', 'speed'],
+  ['x2', 'X ref 2', 'speed'],
+  ['y1', 'Y ref 1', 'force'],
+  ['y2', 'Y ref 2', 'force'],
+];
+
+// A picture of a dyno plot, two known points per axis, clicks along both
+// curves: a measured curve on the target's grid. Everything here goes when
+// the tracer closes.
+export function GraphTracer({ grid, onCurve, onCancel }: Props) {
+  const units = useAppStore((s) => s.units);
+  const [picture, setPicture] = useState<HTMLImageElement | null>(null);
+  const [trace, setTrace] = useState<TraceState>(INITIAL_TRACE);
+  const [refValue, setRefValue] = useState(0);
+  const [message, setMessage] = useState('');
+  const canvas = useRef<HTMLCanvasElement>(null);
+  // Only the latest choice may become the picture; its address lives as long as the tracer.
+  const choice = useRef(0);
+  const address = useRef<string | null>(null);
+  const valueId = useId();
+
+  useEffect(
+    () => () => {
+      choice.current += 1;
+      if (address.current) URL.revokeObjectURL(address.current);
+    },
+    [],
+  );
+
+  useEffect(() => {
+    const ctx = picture && canvas.current?.getContext('2d');
+    if (ctx) drawTrace(ctx, picture, trace);
+  }, [picture, trace]);
+
+  const choose = (e: ChangeEvent<HTMLInputElement>) => {
+    const file = e.target.files?.[0];
+    e.target.value = ''; // so that choosing the same file again is seen
+    if (!file) return;
+    const tag = ++choice.current;
+    const url = URL.createObjectURL(file);
+    const img = new Image();
+    img.onload = () => {
+      if (tag !== choice.current) return URL.revokeObjectURL(url);
+      address.current = url;
+      setPicture(img);
+    };
+    // Not a picture: the chooser stays, without a message.
+    img.onerror = () => URL.revokeObjectURL(url);
+    img.src = url;
+  };
+
+  const click = (e: MouseEvent<HTMLCanvasElement>) => {
+    if (!picture) return;
+    const at = canvasPosition(e.clientX, e.clientY, e.currentTarget.getBoundingClientRect());
+    setTrace((t) => clickAt(t, at, refValue));
+  };
+
+  const build = () => {
+    const built = buildTracedCurve(trace, grid, units);
+    if ('message' in built) setMessage(built.message);
+    else onCurve(built.curve);
+  };
+
+  const modeButton = (mode: TracerMode, text: string) => (
+    <button
+      key={mode}
+      type="button"
+      className={trace.mode === mode ? 'btn' : 'btn ghost'}
+      onClick={() => setTrace((t) => ({ ...t, mode }))}
+    >
+      {text}
+    </button>
+  );
+  const unitOf = (axis: 'speed' | 'force') => (axis === 'speed' ? speedUnit(units) : forceUnit(units));
+
   return (
     <div className="panel" style={{ background: 'var(--panel-2)' }}>
       <div className="spread">
@@ -17,6 +119,40 @@ export function GraphTracer({ onCancel }: Props) {
           close
         </button>
       </div>
+      {!picture ? (
+        <label className="btn ghost" style={{ cursor: 'pointer', display: 'inline-block' }}>
+          Choose image…
+          <input type="file" accept="image/*" hidden onChange={choose} />
+        </label>
+      ) : (
+        <>
+          <div className="row" style={{ marginBottom: 6, alignItems: 'flex-end' }}>
+            <div className="field" style={{ width: 140, margin: 0 }}>
+              <label htmlFor={valueId}>Value for next ref</label>
+              <NumberInput id={valueId} value={refValue} onText={(t) => setRefValue(numberFromInput(t))} />
+            </div>
+            {REFS.map(([ref, text, axis]) =>
+              modeButton(ref, `${trace.refs[ref] ? '✓ ' : ''}${text} (${unitOf(axis)})`),
+            )}
+          </div>
+          <div className="row" style={{ marginBottom: 6 }}>
+            {modeButton('comp', `Trace compression (${trace.comp.length})`)}
+            {modeButton('reb', `Trace rebound (${trace.reb.length})`)}
+            <button type="button" className="btn ghost" onClick={() => setTrace((t) => undoLast(t, 'comp'))}>
+              undo comp
+            </button>
+            <button type="button" className="btn ghost" onClick={() => setTrace((t) => undoLast(t, 'reb'))}>
+              undo reb
+            </button>
+          </div>
+          <p className="hint">{modeHint(trace.mode, units)}</p>
+          <canvas ref={canvas} width={CANVAS_WIDTH} height={CANVAS_HEIGHT} style={canvasStyle} onClick={click} />
+          {message !== '' && <p style={{ color: 'var(--danger)' }}>{message}</p>}
+          <button type="button" className="btn" style={{ marginTop: 8 }} onClick={build}>
+            Build curve → import &amp; correct
+          </button>
+        </>
+      )}
     </div>
   );
 }

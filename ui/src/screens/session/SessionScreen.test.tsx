@@ -7,7 +7,9 @@ import type { Units } from '../../units';
 import { curveRms } from './dynoImport';
 import { SessionScreen } from './SessionScreen';
 import { vehicle } from '../../test/records';
-import { loopAnswer, suggestionAnswer, targetAnswer } from './sessionFixtures';
+import { GRID, loopAnswer, suggestionAnswer, targetAnswer } from './sessionFixtures';
+import { installFakePicture, removeFakePicture } from '../../test/fakePicture';
+import { calibrate, choosePicture, clickPlot, press } from '../../test/tracerDriver';
 
 const VEHICLES = [vehicle('veh-1'), vehicle('veh-2', { make: 'Ford', model: 'Raptor' })];
 const initial = useAppStore.getState();
@@ -55,6 +57,7 @@ beforeEach(() => useAppStore.setState(initial, true));
 afterEach(() => {
   cleanup();
   removeFakeBridge();
+  removeFakePicture();
 });
 
 describe('SessionScreen', () => {
@@ -137,6 +140,37 @@ describe('SessionScreen', () => {
     expect(button('close').className).toBe('btn ghost');
     await click('close');
     expect((screen.getByRole('textbox', { name: 'Dyno rows' }) as HTMLTextAreaElement).value).toBe('3, 4, 5');
+  });
+
+  it('a traced curve closes the tracer and is imported like pasted rows; traced after a corner switch it imports nothing', async () => {
+    installFakePicture();
+    const bridge = await setup();
+    await click('Suggest stack');
+    const trace = async () => {
+      await click('Trace from image…');
+      await choosePicture();
+      await calibrate();
+      await press('Trace compression (0)');
+      await clickPlot(1, 100);
+      await clickPlot(21.5, 800);
+    };
+    await trace();
+    await act(async () => void fireEvent.click(button('Build curve → import & correct')));
+    expect(screen.queryByRole('heading', { name: 'Trace from graph image' })).toBeNull();
+    expect(shown('Correction')).toBe(true);
+    const run = bridge.calls.find((c) => c.name === 'import_run_and_correct')!.args.run as DynoRun;
+    expect(run.source).toBe('laba7_csv');
+    expect(run.curve.grid.points_mps).toEqual(GRID);
+    expect(run.curve.compression_n[0]).toBeCloseTo(100 * 4.4482216152605, 6);
+    expect(run.curve.compression_n.at(-1)).toBeCloseTo(800 * 4.4482216152605, 6);
+    expect(run.curve.rebound_n.every((f) => f === 0)).toBe(true);
+
+    await trace();
+    await click('RL');
+    const before = bridge.calls.length;
+    await act(async () => void fireEvent.click(button('Build curve → import & correct')));
+    expect(screen.getByRole('heading', { name: 'Dyno import' })).toBeTruthy();
+    expect(bridge.calls.slice(before).map((c) => c.name)).toEqual([]);
   });
 
   it('an earlier error stays after a later target, until the next suggestion starts', async () => {
