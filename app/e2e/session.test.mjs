@@ -7,6 +7,7 @@
 import assert from 'node:assert/strict';
 import { loadavg } from 'node:os';
 import { after, before, describe, it } from 'node:test';
+import { LBF_IN, IN, N_PER_LBF, PA_PER_PSI, ok, storeTrucks, truck } from './garage.mjs';
 import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import {
   clickText,
@@ -23,47 +24,6 @@ import {
 } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
-const IN = 0.0254;
-const N_PER_LBF = 4.4482216152605;
-const PA_PER_PSI = 6894.757293168;
-const LBF_IN = N_PER_LBF / IN;
-
-function truck(id, make, model) {
-  return {
-    id,
-    make,
-    model,
-    year: 2021,
-    notes: '',
-    wheelbase_m: 127.4 * IN,
-    track_front_m: 63.5 * IN,
-    track_rear_m: 63.5 * IN,
-    mass: { AxleSplit: { front_axle_kg: 1150, rear_axle_kg: 1000, front_unsprung_kg: 95, rear_unsprung_kg: 110 } },
-    added_load: [],
-    use_case: {
-      terrain: { rock_crawl: 1, technical_trail: 1, whoops: 1, high_speed_desert: 1 },
-      driving_style: 0.4,
-      tire: { diameter_m: 34 * IN, pressure_kpa_min: 82.7, pressure_kpa_max: 124.1 },
-    },
-  };
-}
-
-function coilover(front) {
-  return {
-    brand: 'King',
-    series: '2.5 coilover',
-    shock_type: 'Coilover',
-    bore_m: 0.0635,
-    shaft_m: 0.875 * IN,
-    stroke_m: (front ? 12 : 14) * IN,
-    piston_id: 'king-2.5',
-    motion_ratio: { Direct: front ? 1.6 : 1.3 },
-    spring: { Single: { rate_n_per_m: (front ? 450 : 250) * LBF_IN } },
-    shocks_per_corner: 1,
-    bypass_tubes: [],
-  };
-}
-
 // What a tuner copies off the dyno sheet: in/s, compression lbf, rebound lbf.
 const DYNO_ROWS = [
   'velocity_ips, comp_lbf, reb_lbf',
@@ -76,8 +36,6 @@ const DYNO_ROWS = [
   '16, 670, 1130',
   '20, 770, 1350',
 ].join('\n');
-
-const CORNERS = ['FrontLeft', 'FrontRight', 'RearLeft', 'RearRight'];
 
 // In-page probes of what the screen shows.
 const metrics = (session, heading) =>
@@ -94,11 +52,6 @@ const chartTexts = (session) =>
 const lineCount = (session) => session.execute('return document.querySelectorAll(".recharts-line-curve").length');
 const suggestDisabled = (session) =>
   session.execute('return [...document.querySelectorAll("button")].find((b) => b.textContent === "Suggest stack").disabled');
-const ok = async (p) => {
-  const r = await p;
-  assert.equal(r.ok, true, JSON.stringify(r));
-  return r.value;
-};
 
 describe('valving session', { timeout: 900000 }, () => {
   let session;
@@ -107,21 +60,11 @@ describe('valving session', { timeout: 900000 }, () => {
 
   before(async () => {
     session = await launch(data);
-    await waitFor('start-up', async () => (await session.findAll('main.content .loading')).length === 0, 20000);
-    await ok(invokeInPage(session, 'seed_defaults'));
     // The second truck is missing its front-right shock; the first is saved last, so it lists first.
-    await ok(invokeInPage(session, 'save_vehicle', { vehicle: truck('veh-bronco', 'Ford', 'Bronco') }));
-    for (const corner of ['FrontLeft', 'RearLeft', 'RearRight']) {
-      await ok(invokeInPage(session, 'save_shock', { vehicleId: 'veh-bronco', corner, shock: coilover(corner.startsWith('Front')) }));
-    }
-    await ok(invokeInPage(session, 'save_vehicle', { vehicle: truck('veh-tacoma', 'Toyota', 'Tacoma TRD') }));
-    for (const corner of CORNERS) {
-      await ok(invokeInPage(session, 'save_shock', { vehicleId: 'veh-tacoma', corner, shock: coilover(corner.startsWith('Front')) }));
-    }
-    // The page lists vehicles at start-up: load it again to see the two trucks.
-    await session.cmd('POST', '/refresh', {});
-    await waitFor('start-up after reload', async () =>
-      session.execute('return !!document.querySelector("main.content h1") && !document.querySelector("main.content .loading")'), 20000);
+    await storeTrucks(session, [
+      { vehicle: truck('veh-bronco', 'Ford', 'Bronco'), corners: ['FrontLeft', 'RearLeft', 'RearRight'] },
+      { vehicle: truck('veh-tacoma', 'Toyota', 'Tacoma TRD') },
+    ]);
   });
 
   after(async () => {

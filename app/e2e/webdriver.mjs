@@ -70,6 +70,23 @@ export class Session {
     return this.cmd('POST', `/element/${element}/value`, { text });
   }
 
+  // A real mouse click at (x, y) in viewport pixels (integers): the driver
+  // moves the pointer there and presses and releases the left button.
+  async clickAt(x, y) {
+    await this.cmd('POST', '/actions', {
+      actions: [{
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [
+          { type: 'pointerMove', duration: 0, origin: 'viewport', x, y },
+          { type: 'pointerDown', button: 0 },
+          { type: 'pointerUp', button: 0 },
+        ],
+      }],
+    });
+  }
+
   // The element a script returns (for example a label's control).
   async elementFrom(script, args = []) {
     const v = await this.execute(script, args);

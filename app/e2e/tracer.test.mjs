@@ -1,0 +1,208 @@
+// A tuner with only a screenshot of a dyno plot: on the real window the
+// picture is chosen through the tracer's file input, both axes are
+// calibrated and both curves traced with real mouse clicks, and the build
+// stores a run whose curve is checked against the plot's known forces in the
+// database file. Screenshots of the chooser, the traced canvas and the
+// correction; then the time from a click on the canvas to its dot.
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { IN, N_PER_LBF, ok, storeTrucks, truck } from './garage.mjs';
+import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
+import {
+  clickText,
+  panelText,
+  percentiles,
+  reportTiming,
+  saveShot,
+  scrollToPanel,
+  timeInPage,
+  typeByLabel,
+  valuesByLabel,
+  waitForPanel,
+  waitForText,
+} from './page.mjs';
+import { COMP, curveAt, PLOT, pictureX, pictureY, plotPng, REB } from './plotPicture.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const TRACER = 'Trace from graph image';
+const BUILD = 'Build curve → import & correct';
+// The corners of the curves that lie on the target's grid span, clicked as a tuner would.
+const SPEEDS = [1, 3, 6, 10, 15, 20, 25];
+const forceOf = (curve, ips) => curve.find(([v]) => v === ips)[1];
+
+// Where the picture is shown: the canvas's box inside its border, in viewport pixels.
+const shownPicture = (session) =>
+  session.execute(
+    `const c = document.querySelector('main.content canvas');
+     c.scrollIntoView({ block: 'center' });
+     const r = c.getBoundingClientRect(), s = getComputedStyle(c);
+     const bl = parseFloat(s.borderLeftWidth), bt = parseFloat(s.borderTopWidth);
+     return { left: r.left + bl, top: r.top + bt,
+              width: r.width - bl - parseFloat(s.borderRightWidth), height: r.height - bt - parseFloat(s.borderBottomWidth) };`,
+  );
+// The viewport pixel nearest to a picture pixel.
+const onScreen = (box, x, y) => [Math.round(box.left + (x * box.width) / PLOT.width), Math.round(box.top + (y * box.height) / PLOT.height)];
+
+// The canvas's colour under a viewport pixel (after the tracer has drawn its dot there).
+const colourAt = (session, [x, y]) =>
+  session.execute(
+    `const [x, y] = arguments;
+     const c = document.querySelector('main.content canvas'), r = c.getBoundingClientRect();
+     const px = Math.round(((x - r.left) * 660) / r.width), py = Math.round(((y - r.top) * 420) / r.height);
+     const d = c.getContext('2d').getImageData(px, py, 1, 1).data;
+     return '#' + [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('');`,
+    [x, y],
+  );
+const buttonTexts = (session) =>
+  session.execute(
+    `const panel = [...document.querySelectorAll('.panel')].find((p) => p.querySelector('h2')?.textContent === arguments[0]);
+     return [...panel.querySelectorAll('button')].map((b) => b.textContent);`,
+    [TRACER],
+  );
+
+async function chooseThePicture(session, file) {
+  await clickText(session, 'Trace from image…');
+  await waitForPanel(session, TRACER);
+  await session.sendKeys(await session.find('main.content input[type=file]'), file);
+  await waitFor('the picture on the canvas', () => session.execute('return !!document.querySelector("main.content canvas")'));
+  return shownPicture(session);
+}
+
+describe('graph tracer', { timeout: 600000 }, () => {
+  let session;
+  const data = newDataHome('tracer');
+  let picture;
+
+  before(async () => {
+    picture = join(ARTIFACTS(), 'tracer-plot.png');
+    writeFileSync(picture, plotPng());
+    session = await launch(data);
+    await storeTrucks(session, [{ vehicle: truck('veh-tacoma', 'Toyota', 'Tacoma TRD') }]);
+  });
+
+  after(async () => {
+    await endSession(session, data);
+  });
+
+  it('turns clicks on a plot picture into a stored run and its correction', async () => {
+    const target = await ok(invokeInPage(session, 'compute_target', { vehicleId: 'veh-tacoma', corner: 'FrontLeft', config: null }));
+    await waitForPanel(session, 'Target — corner');
+    await clickText(session, 'Suggest stack');
+    await waitForPanel(session, 'Suggested stack (buildable)', true, 60000);
+
+    // The chooser in place of the import panel.
+    await clickText(session, 'Trace from image…');
+    assert.equal((await waitForPanel(session, TRACER)).trim().replace(/\n+/g, "\n"), `${TRACER.toUpperCase()}\nclose\nChoose image…`);
+    assert.equal(await panelText(session, 'Dyno import'), null);
+    await scrollToPanel(session, TRACER);
+    await saveShot(session, 'tracer-01-chooser');
+    await clickText(session, 'close');
+    const box = await chooseThePicture(session, picture);
+    // Shown at the panel's width, 660:420.
+    assert.ok(Math.abs(box.width / box.height - 660 / 420) < 0.01, JSON.stringify(box));
+    const click = (x, y) => session.clickAt(...onScreen(box, x, y));
+
+    await clickText(session, BUILD);
+    await waitForText(session, 'main.content', 'Set both X and both Y reference points first.');
+
+    // Two ticks on each axis, their values typed on the keyboard after erasing the field's text.
+    const reference = async (button, value, x, y) => {
+      await typeByLabel(session, 'Value for next ref', `${'\uE003'.repeat(6)}${value}`);
+      assert.deepEqual(await valuesByLabel(session, 'Value for next ref'), [String(value)]);
+      await clickText(session, button);
+      await click(x, y);
+    };
+    await reference('X ref 1 (in/s)', 5, pictureX(5), PLOT.bottom);
+    await reference('X ref 2 (in/s)', 25, pictureX(25), PLOT.bottom);
+    await reference('Y ref 1 (lbf)', -1000, PLOT.left, pictureY(-1000));
+    await reference('Y ref 2 (lbf)', 1000, PLOT.left, pictureY(1000));
+
+    // Compression left to right, rebound (below the zero line) right to left.
+    await clickText(session, 'Trace compression (0)');
+    for (const v of SPEEDS) await click(pictureX(v), pictureY(forceOf(COMP, v)));
+    await clickText(session, 'Trace rebound (0)');
+    for (const v of [...SPEEDS].reverse()) await click(pictureX(v), pictureY(forceOf(REB, v)));
+    assert.deepEqual(await buttonTexts(session), [
+      'close',
+      '✓ X ref 1 (in/s)',
+      '✓ X ref 2 (in/s)',
+      '✓ Y ref 1 (lbf)',
+      '✓ Y ref 2 (lbf)',
+      'Trace compression (7)',
+      'Trace rebound (7)',
+      'undo comp',
+      'undo reb',
+      BUILD,
+    ]);
+    assert.match(await panelText(session, TRACER), /Click along the rebound curve\./);
+    // A dot of its colour where each kind of point was clicked.
+    assert.deepEqual(
+      await Promise.all([
+        colourAt(session, onScreen(box, pictureX(25), PLOT.bottom)),
+        colourAt(session, onScreen(box, PLOT.left, pictureY(1000))),
+        colourAt(session, onScreen(box, pictureX(6), pictureY(forceOf(COMP, 6)))),
+        colourAt(session, onScreen(box, pictureX(6), pictureY(forceOf(REB, 6)))),
+      ]),
+      ['#4ea1ff', '#ffb020', '#3ddc84', '#ff5470'],
+    );
+    await shownPicture(session);
+    await saveShot(session, 'tracer-02-traced');
+    // The canvas alone, at its own 660 × 420.
+    const drawn = await session.execute("return document.querySelector('main.content canvas').toDataURL('image/png')");
+    writeFileSync(join(ARTIFACTS(), 'tracer-02-canvas.png'), Buffer.from(drawn.split(',')[1], 'base64'));
+
+    await clickText(session, BUILD);
+    await waitForPanel(session, 'Correction', true, 120000);
+    assert.equal(await panelText(session, TRACER), null);
+    assert.ok(await panelText(session, 'Dyno import'));
+
+    // The stored run: the plot's forces on the target's grid, within what a click can resolve.
+    const run = JSON.parse(sql(data.db, 'SELECT json FROM dyno_runs'));
+    assert.equal(run.source, 'laba7_csv');
+    assert.equal(run.corner, 'FrontLeft');
+    assert.deepEqual(run.curve.grid.points_mps, target.target_curve.grid.points_mps);
+    // A click lands on the nearest screen pixel, half a pixel off at most. A
+    // force off by that at the point and at both Y references is off by at
+    // most one pixel's worth between them; a speed, with the X references at 5
+    // and 25 in/s, by at most 1.2 pixels' worth at 1 in/s. 1.5 pixels bound both.
+    const ipsPerPixel = PLOT.width / box.width / PLOT.pxPerIps;
+    const lbfPerPixel = PLOT.height / box.height / PLOT.pxPerLbf;
+    const report = [];
+    for (const [side, curve, forces] of [['comp', COMP, run.curve.compression_n], ['reb', REB, run.curve.rebound_n]]) {
+      run.curve.grid.points_mps.forEach((mps, i) => {
+        const ips = mps / IN;
+        const known = curveAt(curve, ips);
+        const tolerance = 1.5 * (lbfPerPixel + known.slope * ipsPerPixel);
+        const got = forces[i] / N_PER_LBF;
+        report.push(`${side} ${ips.toFixed(2)} in/s: ${got.toFixed(1)} lbf, plot ${Math.abs(known.lbf).toFixed(1)} ± ${tolerance.toFixed(1)}`);
+        assert.ok(Math.abs(got - Math.abs(known.lbf)) <= tolerance, report.at(-1));
+      });
+    }
+    console.log(report.join('\n'));
+    assert.match(sql(data.db, 'SELECT count(*) FROM sessions'), /^1$/);
+    await scrollToPanel(session, 'Correction');
+    await saveShot(session, 'tracer-03-correction');
+  });
+
+  it('times a click on the canvas until its dot and count are shown (40 clicks)', async () => {
+    const REPS = 40;
+    const loadBefore = loadavg()[0];
+    const box = await chooseThePicture(session, picture);
+    await clickText(session, 'Trace compression (0)');
+    const ms = [];
+    for (let i = 0; i < REPS; ++i) {
+      const [x, y] = onScreen(box, pictureX(0.5 + i * 0.6), pictureY(300));
+      ms.push(await timeInPage(session,
+        `document.querySelector('main.content canvas').dispatchEvent(new MouseEvent('click', { bubbles: true, clientX: ${x}, clientY: ${y} }))`,
+        `return [...document.querySelectorAll('button')].some((b) => b.textContent === 'Trace compression (${i + 1})')`));
+    }
+    await saveShot(session, 'tracer-04-timed-clicks');
+    const summary = { load_average_1min: [loadBefore, loadavg()[0]].map((l) => Number(l.toFixed(2))), canvas_click_to_dot: { ...percentiles(ms), samples_ms: ms } };
+    reportTiming('tracer-timing', summary);
+    assert.equal(summary.canvas_click_to_dot.n, REPS);
+    await clickText(session, 'close');
+  });
+});
