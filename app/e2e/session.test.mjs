@@ -72,8 +72,8 @@ describe('valving session', { timeout: 900000 }, () => {
   });
 
   it('runs a tuner through target, suggestion, dyno import, correction and a second run', async () => {
-    assert.equal(await session.execute('return document.querySelector("#session-vehicle").value'), 'veh-tacoma');
-    const options = await session.execute('return [...document.querySelectorAll("#session-vehicle option")].map((o) => o.text)');
+    assert.equal(await session.execute('return document.querySelector("main.content > div > .spread:first-child select").value'), 'veh-tacoma');
+    const options = await session.execute('return [...document.querySelectorAll("main.content > div > .spread:first-child select option")].map((o) => o.text)');
     assert.deepEqual(options, ['— select —', 'Toyota Tacoma TRD', 'Ford Bronco']);
 
     // 1. The front-left target, as compute_target answers it.
@@ -172,7 +172,7 @@ describe('valving session', { timeout: 900000 }, () => {
     await clickText(session, 'imperial', '.unit-toggle button');
 
     // 7. A corner without a shock setup.
-    await setValue(session, '#session-vehicle', 'veh-bronco');
+    await setValue(session, 'main.content > div > .spread:first-child select', 'veh-bronco');
     await waitForText(session, 'main.content > div > p.hint:last-child', 'Ford Bronco · corner FL');
     await clickText(session, 'FR', '.corner-pills button');
     await waitForText(session, 'main.content', 'no shock setup for FrontRight');
@@ -186,7 +186,7 @@ describe('valving session', { timeout: 900000 }, () => {
   it('times suggest, import and a unit switch in the page (20 each)', async () => {
     const REPS = 20;
     const loadBefore = loadavg()[0];
-    await setValue(session, '#session-vehicle', 'veh-tacoma');
+    await setValue(session, 'main.content > div > .spread:first-child select', 'veh-tacoma');
     await clickText(session, 'FL', '.corner-pills button');
     await waitForPanel(session, 'Target — corner');
     const button = (text) => `[...document.querySelectorAll('button')].find((b) => b.textContent === ${JSON.stringify(text)})`;
@@ -232,7 +232,7 @@ describe('valving session', { timeout: 900000 }, () => {
     const unitsFullMs = await switchUnits();
 
     // The same switch on a corner whose chart is empty, as the baseline without the chart.
-    await setValue(session, '#session-vehicle', 'veh-bronco');
+    await setValue(session, 'main.content > div > .spread:first-child select', 'veh-bronco');
     await clickText(session, 'FR', '.corner-pills button');
     await waitForText(session, 'main.content', 'no shock setup for FrontRight');
     const emptyMs = [];

@@ -1,7 +1,9 @@
-import { useEffect, useId, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { api } from '../../api';
 import { CurveChart } from '../../components/CurveChart';
+import { PistonSelect } from '../../components/PistonSelect';
+import { pistonOrFirst } from '../../records';
 import { useAppStore } from '../../store';
 import type { DampingCurve, StackSetup } from '../../types';
 import { defaultStack, shockFromPiston } from '../../units';
@@ -19,9 +21,8 @@ export function StackBuilderScreen() {
   const [pistonId, setPistonId] = useState('');
   const [stack, setStack] = useState<StackSetup | null>(() => (pistons[0] ? defaultStack(pistons[0]) : null));
   const [curve, setCurve] = useState<DampingCurve | null>(null);
-  const selectId = useId();
 
-  const piston = pistons.find((p) => p.id === pistonId) ?? pistons[0];
+  const piston = pistonOrFirst(pistons, pistonId);
 
   // Pistons that arrive after the screen opened get their default stack too.
   useEffect(() => {
@@ -60,9 +61,9 @@ export function StackBuilderScreen() {
   const choosePiston = (id: string) => {
     // All edits go: the new piston starts from its own default stack. The
     // old curve stays until the new one is answered.
-    const chosen = pistons.find((p) => p.id === id) ?? pistons[0];
     setPistonId(id);
-    setStack(defaultStack(chosen));
+    const chosen = pistonOrFirst(pistons, id);
+    setStack(chosen && defaultStack(chosen));
   };
   // Edits apply to the latest stack, however quickly they follow each other.
   const edit = (change: (s: StackSetup) => StackSetup) => setStack((s) => (s ? change(s) : s));
@@ -75,14 +76,7 @@ export function StackBuilderScreen() {
           <p className="sub">Edit a stack and watch the forward-model curve update live.</p>
         </div>
         <div className="field" style={{ minWidth: 200 }}>
-          <label htmlFor={selectId}>Piston</label>
-          <select id={selectId} value={piston.id} onChange={(e) => choosePiston(e.target.value)}>
-            {pistons.map((p) => (
-              <option key={p.id} value={p.id}>
-                {p.name}
-              </option>
-            ))}
-          </select>
+          <PistonSelect pistons={pistons} value={piston.id} onChange={choosePiston} />
         </div>
       </div>
       <div className="panel">{chart}</div>

@@ -1,9 +1,10 @@
-import { useEffect, useId, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { api } from '../../api';
+import { VehicleSelect } from '../../components/VehicleSelect';
 import { useAppStore } from '../../store';
 import type { DynoRun } from '../../types';
 import { RunRow } from './RunRow';
-import { notesText, setupSheetTitle, vehicleOptionText } from './runCells';
+import { notesText, setupSheetTitle } from './runCells';
 
 const HEADERS = ['Corner', 'Source', 'Piston', 'Gas', 'Temp', 'Stack'];
 
@@ -12,7 +13,6 @@ export function RunHistoryScreen() {
   const selectedVehicleId = useAppStore((s) => s.selectedVehicleId);
   const selectVehicle = useAppStore((s) => s.selectVehicle);
   const [runs, setRuns] = useState<DynoRun[]>([]);
-  const selectId = useId();
 
   const vehicle = vehicles.find((v) => v.id === selectedVehicleId);
 
@@ -35,19 +35,7 @@ export function RunHistoryScreen() {
           <p className="sub">Every dyno run for the vehicle, newest first. Print this as the setup sheet.</p>
         </div>
         <div className="field" style={{ minWidth: 220 }}>
-          <label htmlFor={selectId}>Vehicle</label>
-          <select
-            id={selectId}
-            value={vehicle ? vehicle.id : ''}
-            onChange={(e) => selectVehicle(e.target.value === '' ? null : e.target.value)}
-          >
-            <option value="">— select —</option>
-            {vehicles.map((v) => (
-              <option key={v.id} value={v.id}>
-                {vehicleOptionText(v)}
-              </option>
-            ))}
-          </select>
+          <VehicleSelect vehicles={vehicles} value={vehicle ? vehicle.id : ''} onSelect={selectVehicle} />
         </div>
       </div>
       {vehicle && (

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { DynoRun, Vehicle } from '../../types';
-import { notesText, runCells, setupSheetTitle, vehicleOptionText } from './runCells';
+import { vehicleName } from '../../records';
+import { notesText, runCells, setupSheetTitle } from './runCells';
 
 const run = {
   id: 'run-1',
@@ -43,7 +44,7 @@ describe('setup sheet texts', () => {
     ['with a year', truck, 'Toyota Tacoma', 'Setup sheet — Toyota Tacoma 2019', 'No notes.'],
     ['without a year, with notes', { ...truck, year: null, notes: 'Front 2.5 coilovers' }, 'Toyota Tacoma', 'Setup sheet — Toyota Tacoma ', 'Front 2.5 coilovers'],
   ])('%s', (_label, v, option, title, notes) => {
-    expect(vehicleOptionText(v)).toBe(option);
+    expect(vehicleName(v)).toBe(option);
     expect(setupSheetTitle(v)).toBe(title);
     expect(notesText(v)).toBe(notes);
   });

@@ -26,8 +26,6 @@ export function runCells(run: DynoRun): RunCells {
   };
 }
 
-export const vehicleOptionText = (v: Vehicle): string => `${v.make} ${v.model}`;
-
 export const setupSheetTitle = (v: Vehicle): string => `Setup sheet — ${v.make} ${v.model} ${v.year ?? ''}`;
 
 export const notesText = (v: Vehicle): string => v.notes || 'No notes.';

@@ -1,12 +1,13 @@
 import { useMemo } from 'react';
 import { CurveChart } from '../../components/CurveChart';
+import { VehicleSelect } from '../../components/VehicleSelect';
 import { useAppStore } from '../../store';
 import { CORNER_LABEL, CORNERS } from '../../units';
 import { ConvergencePanel } from './ConvergencePanel';
 import { CorrectionPanel } from './CorrectionPanel';
 import { CurveLegend } from './CurveLegend';
 import { DynoImportPanel } from './DynoImportPanel';
-import { sessionLayers, footerText, vehicleText } from './sessionText';
+import { sessionLayers, footerText } from './sessionText';
 import { SuggestionPanel } from './SuggestionPanel';
 import { TargetPanel } from './TargetPanel';
 import { useValvingSession } from './useValvingSession';
@@ -31,19 +32,7 @@ export function SessionScreen() {
           <p className="sub">Pick vehicle + corner → target → suggest → dyno → overlay → correct. One screen.</p>
         </div>
         <div className="field" style={{ minWidth: 200, marginBottom: 0 }}>
-          <label htmlFor="session-vehicle">Vehicle</label>
-          <select
-            id="session-vehicle"
-            value={s.vehicleId}
-            onChange={(e) => selectVehicle(e.target.value === '' ? null : e.target.value)}
-          >
-            <option value="">— select —</option>
-            {vehicles.map((v) => (
-              <option key={v.id} value={v.id}>
-                {vehicleText(v)}
-              </option>
-            ))}
-          </select>
+          <VehicleSelect vehicles={vehicles} value={s.vehicleId} onSelect={selectVehicle} />
         </div>
       </div>
 

@@ -2,6 +2,7 @@
 // chosen units. A value the back end could not compute arrives as null and
 // shows as "—" (it must not pass through a conversion, where null reads as 0).
 import type { CurveLayer } from '../../components/curveChartModel';
+import { vehicleName } from '../../records';
 import type {
   Corner,
   CornerTarget,
@@ -118,10 +119,8 @@ export function convergenceFigures(entries: readonly ConvergenceEntry[], units: 
   return entries.map((e, i) => ({ value: force(e.rms, units), label: `run ${i + 1} rms (${forceUnit(units)})` }));
 }
 
-export const vehicleText = (v: Pick<Vehicle, 'make' | 'model'>) => `${v.make} ${v.model}`;
-
 export function footerText(v: Pick<Vehicle, 'make' | 'model'>, corner: Corner): string {
-  return `${vehicleText(v)} · corner ${CORNER_LABEL[corner]}`;
+  return `${vehicleName(v)} · corner ${CORNER_LABEL[corner]}`;
 }
 
 // Target dashed; "suggested" is what was on the dyno while a loop result is

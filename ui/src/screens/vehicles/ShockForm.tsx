@@ -1,5 +1,6 @@
 import { useId } from 'react';
 import { NumberField } from '../../components/NumberField';
+import { PistonSelect } from '../../components/PistonSelect';
 import { NumberInput } from '../../components/NumberInput';
 import type { Piston } from '../../types';
 import { formatNumber, numberFromInput } from '../../units';
@@ -22,7 +23,6 @@ interface Props {
 }
 
 export function ShockForm({ title, form, setForm, pistons }: Props) {
-  const pistonId = useId();
   const shocksId = useId();
   const mrId = useId();
   const set = (change: Partial<ShockFormValues>) => setForm({ ...form, ...change });
@@ -32,14 +32,7 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
       <h2>{title}</h2>
       <div className="grid2">
         <div className="field">
-          <label htmlFor={pistonId}>Piston</label>
-          <select id={pistonId} value={form.pistonId} onChange={(e) => set({ pistonId: e.target.value })}>
-            {pistons.map((p) => (
-              <option key={p.id} value={p.id}>
-                {p.name}
-              </option>
-            ))}
-          </select>
+          <PistonSelect pistons={pistons} value={form.pistonId} onChange={(id) => set({ pistonId: id })} />
         </div>
         <NumberField
           label="Spring (lbf/in)"

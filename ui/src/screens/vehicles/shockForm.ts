@@ -2,6 +2,7 @@
 // edits (spring in lbf/in, stroke in inches, whatever the unit setting), and
 // back. Brand, series, bore, shaft and piston id always come from the chosen
 // piston record, and the shock type follows from the bypass tubes.
+import { pistonOrFirst } from '../../records';
 import type { BypassTube, Piston, ShockSetup } from '../../types';
 import { inToM, lbfPerInToNPerM, mToIn, nPerMToLbfPerIn, roundTo, shockFromPiston } from '../../units';
 
@@ -58,7 +59,7 @@ export function shockToForm(stored: ShockSetup | null | undefined, defaultPiston
 // The chosen piston, or the first one when no stored piston has the form's id;
 // null only when there is no piston at all.
 export function pistonFor(form: ShockFormValues, pistons: readonly Piston[]): Piston | null {
-  return pistons.find((p) => p.id === form.pistonId) ?? pistons[0] ?? null;
+  return pistonOrFirst(pistons, form.pistonId);
 }
 
 // Null when there is no piston to build a setup from.
