@@ -9,31 +9,27 @@ interface Props {
   onRemove: () => void;
 }
 
+// The three sizes in column order, with their entry steps (the same in both unit systems).
+const SIZES = [
+  ['OD', 'od_m', 0.01],
+  ['thk', 'thickness_m', 0.001],
+  ['ID', 'id_m', 0.01],
+] as const;
+
 // One shim of a side: sizes in the display unit, count, role and removal.
 export function ShimLine({ shim, units, onChange, onRemove }: Props) {
   return (
     <div className="stack-line">
-      <input
-        type="number"
-        step={0.01}
-        aria-label="OD"
-        value={shimShown(shim.od_m, units)}
-        onChange={(e) => onChange({ od_m: shimFromInput(e.target.value, units) })}
-      />
-      <input
-        type="number"
-        step={0.001}
-        aria-label="thk"
-        value={shimShown(shim.thickness_m, units)}
-        onChange={(e) => onChange({ thickness_m: shimFromInput(e.target.value, units) })}
-      />
-      <input
-        type="number"
-        step={0.01}
-        aria-label="ID"
-        value={shimShown(shim.id_m, units)}
-        onChange={(e) => onChange({ id_m: shimFromInput(e.target.value, units) })}
-      />
+      {SIZES.map(([label, key, step]) => (
+        <input
+          key={key}
+          type="number"
+          step={step}
+          aria-label={label}
+          value={shimShown(shim[key], units)}
+          onChange={(e) => onChange({ [key]: shimFromInput(e.target.value, units) })}
+        />
+      ))}
       <input
         type="number"
         aria-label="×"
