@@ -3,6 +3,7 @@
 // another process holding the write lock.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -256,6 +257,50 @@ TEST(InvokeTool, SimultaneousFirstSeedingsSeedOnce) {
     EXPECT_EQ(number(conn->get(), "SELECT COUNT(*) FROM pistons"), 6);
     EXPECT_EQ(number(conn->get(), "SELECT COUNT(*) FROM shim_inventory"), 30);
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORREL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORREL_UNDER_ASAN 1
+#endif
+#endif
+
+// One long request line: the parsed value may take a small multiple of the
+// line, not a node of every kind per number.
+TEST(InvokeTool, LongArgumentLineStaysWithinTwelveTimesItsSize) {
+#ifdef VORREL_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizer's own bookkeeping dwarfs the measure";
+#else
+  TempDir dir;
+  const std::string input = dir.file("long.jsonl");
+  std::string line = R"({"cmd":"save_inventory_row","args":{"row":[)";
+  constexpr std::size_t kNumbers = 10'000'000;
+  line.reserve(line.size() + 2 * kNumbers + 8);
+  for (std::size_t i = 0; i < kNumbers; ++i) line.append(i == 0 ? "1" : ",1");
+  line.append("]}}\n");
+  {
+    FILE* f = fopen(input.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fwrite(line.data(), 1, line.size(), f), line.size());
+    fclose(f);
+  }
+  const std::string db = dir.file("m.sqlite");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (freopen(input.c_str(), "r", stdin) == nullptr || freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    execl(VORREL_INVOKE_PATH, VORREL_INVOKE_PATH, "--db", db.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const double peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+  EXPECT_LE(peak_bytes, 12.0 * static_cast<double>(line.size()))
+      << "peak " << usage.ru_maxrss << " kB for a line of " << line.size() << " bytes";
+#endif
 }
 
 TEST(InvokeTool, AnotherWriterMakesWritesWaitThenFail) {
