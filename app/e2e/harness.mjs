@@ -16,15 +16,28 @@ export const ARTIFACTS = () => env('VORREL_ARTIFACTS');
 let launches = 0;
 
 // A data home for one session; prepare(dir) may put files in the app's
-// data directory before the app starts.
+// data directory before the app starts. The session also gets its own
+// download directory, named to GLib the way a desktop names it (the
+// user-dirs.dirs file of its config home) and not created beforehand, and
+// its own file of what the app writes on standard error.
 export function newDataHome(name, prepare) {
-  const home = join(env('VORREL_WORK'), `data-${name}-${++launches}`);
+  const tag = `${name}-${++launches}`;
+  const home = join(env('VORREL_WORK'), `data-${tag}`);
   const appDir = join(home, IDENTIFIER);
   if (prepare) {
     mkdirSync(appDir, { recursive: true });
     prepare(appDir);
   }
-  return { home, appDir, db: join(appDir, 'vorrel.sqlite') };
+  const config = join(env('VORREL_WORK'), `config-${tag}`);
+  const downloads = join(env('VORREL_WORK'), `home-${tag}`, 'Downloads');
+  // Where "Print to File" puts its PDF; a user's Documents folder exists.
+  const documents = join(env('VORREL_WORK'), `home-${tag}`, 'Documents');
+  mkdirSync(config, { recursive: true });
+  mkdirSync(documents, { recursive: true });
+  writeFileSync(join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\nXDG_DOCUMENTS_DIR="${documents}"\n`);
+  const stderr = join(ARTIFACTS(), `app-stderr-${tag}.log`);
+  writeFileSync(stderr, '');
+  return { home, appDir, db: join(appDir, 'vorrel.sqlite'), config, downloads, documents, stderr };
 }
 
 // The driver starts the binary with its own environment; a wrapper gives
@@ -35,7 +48,8 @@ export async function launch(data, binary = env('VORREL_BIN')) {
   // exec keeps the process id, so the file names the application itself.
   writeFileSync(
     wrapper,
-    `#!/bin/sh\necho $$ > '${data.pidFile}'\nXDG_DATA_HOME='${data.home}' exec '${binary}' "$@"\n`,
+    `#!/bin/sh\necho $$ > '${data.pidFile}'\n` +
+      `XDG_DATA_HOME='${data.home}' XDG_CONFIG_HOME='${data.config}' exec '${binary}' "$@" 2>>'${data.stderr}'\n`,
   );
   chmodSync(wrapper, 0o755);
   return Session.create(env('VORREL_DRIVER_URL'), {

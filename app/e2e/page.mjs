@@ -5,17 +5,18 @@ import { join } from 'node:path';
 import { ARTIFACTS } from './harness.mjs';
 import { waitFor } from './webdriver.mjs';
 
-// The button (or other element matching css) whose trimmed text is exactly `text`.
-export async function clickText(session, text, css = 'button') {
+// The button (or other element matching css) whose trimmed text is exactly
+// `text`; the index-th of them when several read the same.
+export async function clickText(session, text, css = 'button', index = 0) {
   const ok = await session.execute(
-    `const [css, text] = arguments;
-     const el = [...document.querySelectorAll(css)].find((e) => e.textContent.trim() === text);
+    `const [css, text, index] = arguments;
+     const el = [...document.querySelectorAll(css)].filter((e) => e.textContent.trim() === text)[index];
      if (!el) return false;
      el.click();
      return true;`,
-    [css, text],
+    [css, text, index],
   );
-  if (!ok) throw new Error(`no ${css} reading "${text}"`);
+  if (!ok) throw new Error(`no ${css} reading "${text}" [${index}]`);
 }
 
 // Sets an input, select or textarea through the native value setter and
@@ -95,7 +96,101 @@ export function reportTiming(name, summary) {
   console.log(`${name}: ${JSON.stringify(summary)}`);
 }
 
+// Start-up has finished: the page is there and no longer shows "Loading core…".
+export function waitForReady(session, timeoutMs = 20000) {
+  return waitFor('the page to be ready', () =>
+    session.execute(`const m = document.querySelector('main.content');
+      return !!m && m.textContent.trim() !== 'Loading core…';`), timeoutMs);
+}
+
 export async function openScreen(session, label) {
   await clickText(session, label, 'aside.sidebar nav button');
   await waitFor(`the ${label} screen`, async () => (await textOf(session, 'main.content')) !== null);
+}
+
+// Sets the control of the index-th label whose trimmed text is `text` (or,
+// with prefix, starts with it: labels that show a changing value), through
+// the same native setter and events as setValue.
+export async function setByLabel(session, text, value, { index = 0, prefix = false } = {}) {
+  const ok = await session.execute(
+    `const [text, value, index, prefix] = arguments;
+     const el = [...document.querySelectorAll('label')]
+       .filter((l) => (prefix ? l.textContent.trim().startsWith(text) : l.textContent.trim() === text))
+       .map((l) => l.control)[index];
+     if (!el) return false;
+     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), 'value').set.call(el, String(value));
+     el.dispatchEvent(new Event('input', { bubbles: true }));
+     el.dispatchEvent(new Event('change', { bubbles: true }));
+     return true;`,
+    [text, value, index, prefix],
+  );
+  if (!ok) throw new Error(`no control labelled "${text}" [${index}]`);
+}
+
+// The values of the controls of every label whose trimmed text is `text`, in page order.
+export function valuesByLabel(session, text) {
+  return session.execute(
+    `return [...document.querySelectorAll('label')]
+       .filter((l) => l.textContent.trim() === arguments[0] && l.control)
+       .map((l) => l.control.value);`,
+    [text],
+  );
+}
+
+// Clicks the button reading `button` in the table row whose text includes `rowText`.
+export async function clickInRow(session, rowText, button) {
+  const ok = await session.execute(
+    `const [rowText, button] = arguments;
+     const row = [...document.querySelectorAll('tr')].find((r) => r.innerText.includes(rowText));
+     const el = row && [...row.querySelectorAll('button')].find((b) => b.textContent.trim() === button);
+     if (!el) return false;
+     el.click();
+     return true;`,
+    [rowText, button],
+  );
+  if (!ok) throw new Error(`no "${button}" in a row reading "${rowText}"`);
+}
+
+// Types `text` as keys at the end of the control of the index-th label whose
+// trimmed text is `text`: the real keyboard path, focus included.
+export async function typeByLabel(session, label, text, index = 0) {
+  const el = await session.elementFrom(
+    `return [...document.querySelectorAll('label')].filter((l) => l.textContent.trim() === arguments[0])[arguments[1]]?.control ?? null;`,
+    [label, index],
+  );
+  if (!el) throw new Error(`no control labelled "${label}" [${index}]`);
+  await session.sendKeys(el, text);
+}
+
+// The visible text of the .panel whose h2 heading reads exactly `heading`, or null.
+export function panelText(session, heading) {
+  return session.execute(
+    `const panel = [...document.querySelectorAll('.panel')].find(
+       (p) => p.querySelector('h2') && p.querySelector('h2').textContent.trim() === arguments[0]);
+     return panel ? panel.innerText : null;`,
+    [heading],
+  );
+}
+
+// Waits until the panel headed `heading` is shown (or, with present false, gone); answers its text.
+export function waitForPanel(session, heading, present = true, timeoutMs = 15000) {
+  return waitFor(`the "${heading}" panel ${present ? 'shown' : 'gone'}`, async () => {
+    const t = await panelText(session, heading);
+    return present ? t : t === null;
+  }, timeoutMs);
+}
+
+// Scrolls the panel headed `heading` into view (block as scrollIntoView
+// takes it), so that a screenshot shows it.
+export async function scrollToPanel(session, heading, block = 'end') {
+  const ok = await session.execute(
+    `const [heading, block] = arguments;
+     const panel = [...document.querySelectorAll('.panel')].find(
+       (p) => p.querySelector('h2') && p.querySelector('h2').textContent.trim() === heading);
+     if (!panel) return false;
+     panel.scrollIntoView({ block });
+     return true;`,
+    [heading, block],
+  );
+  if (!ok) throw new Error(`no panel headed "${heading}"`);
 }

@@ -5,6 +5,10 @@ set -uo pipefail
 VORREL=${1:?usage: run.sh <vorrel executable> [artefact dir] [bridge bench executable]}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ARTIFACTS=${2:-$PWD/e2e-artifacts}
+BENCH=${3:-}
+# The tests run from their own folder: relative paths must not follow them there.
+[[ $VORREL == /* ]] || VORREL=$PWD/$VORREL
+[[ -z $BENCH || $BENCH == /* ]] || BENCH=$PWD/$BENCH
 source "$HERE/xvfb.sh"
 
 WORK=$(mktemp -d)
@@ -16,6 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$ARTIFACTS"
+ARTIFACTS=$(cd "$ARTIFACTS" && pwd)
 export XDG_CACHE_HOME=$WORK/cache XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_xvfb || exit 1
@@ -33,5 +38,5 @@ node -e '
     }
   })();' "http://127.0.0.1:$PORT/status" || exit 1
 
-export VORREL_BIN=$VORREL VORREL_BENCH_BIN=${3:-} VORREL_DRIVER_URL=http://127.0.0.1:$PORT VORREL_ARTIFACTS=$ARTIFACTS VORREL_WORK=$WORK
+export VORREL_BIN=$VORREL VORREL_BENCH_BIN=$BENCH VORREL_DRIVER_URL=http://127.0.0.1:$PORT VORREL_ARTIFACTS=$ARTIFACTS VORREL_WORK=$WORK
 cd "$HERE" && timeout 1200 node --test --test-concurrency=1 --test-reporter=spec ./${E2E_ONLY:-*.test.mjs}

@@ -64,6 +64,18 @@ export class Session {
     return this.cmd('POST', `/element/${element}/click`, {});
   }
 
+  // Focuses the element and types the text at the end of its value, as
+  // keys; for a file input the text is the path of the file to choose.
+  sendKeys(element, text) {
+    return this.cmd('POST', `/element/${element}/value`, { text });
+  }
+
+  // The element a script returns (for example a label's control).
+  async elementFrom(script, args = []) {
+    const v = await this.execute(script, args);
+    return v && v[ELEMENT];
+  }
+
   title() {
     return this.cmd('GET', '/title');
   }

@@ -64,7 +64,7 @@ describe('fresh start', { timeout: 120000 }, () => {
   it('opens the window at 1440 x 900', async () => {
     const size = await session.execute('return [window.innerWidth, window.innerHeight]');
     assert.deepEqual(size, [1440, 900]);
-    const inner = await invokeInPage(session, 'shell:window|inner_size');
+    const inner = await invokeInPage(session, 'shell:window|content_size');
     assert.deepEqual(inner, { ok: true, value: { width: 1440, height: 900 } });
   });
 
@@ -114,14 +114,10 @@ describe('fresh start', { timeout: 120000 }, () => {
     writeFileSync(join(ARTIFACTS(), 'main-window.png'), await session.screenshot());
   });
 
-  it('lists the seeded pistons on the pistons screen', async (t) => {
+  it('lists the seeded pistons on the pistons screen', async () => {
     const navs = await session.findAll('aside.sidebar nav button');
     await session.click(navs[LABELS.indexOf('Shocks & Pistons')]);
-    if ((await session.findAll('main.content table')).length === 0) {
-      t.skip('the pistons screen shows no list in this front-end build');
-      await session.click(navs[0]);
-      return;
-    }
+    await waitFor('the piston table', async () => (await session.findAll('main.content table')).length === 1, 5000);
     // The screen shows the list that list_pistons answered at start-up.
     const names = sql(data.db, 'SELECT name FROM pistons').split('\n');
     const text = await waitFor('the piston list', async () => {
@@ -137,12 +133,14 @@ describe('fresh start', { timeout: 120000 }, () => {
       ['no_such_command', {}, /^command no_such_command not found$/],
       ['Predict', {}, /^command Predict not found$/],
       ['get_vehicle', {}, /\bid\b/],
+      // The shell has these commands, but the page may not change its window.
       ['shell:window|close', {}, /not allowed on window "main"/],
-      ['shell:window|set_size', { width: 10, height: 10 }, /not allowed/],
+      ['shell:window|resize', { width: 10, height: 10 }, /not allowed/],
+      ['shell:window|move', { x: 0, y: 0 }, /not allowed/],
+      ['shell:window|retitle', { title: 'x' }, /not allowed/],
+      ['shell:window|maximize', {}, /not allowed/],
       ['shell:window|no_such', {}, /not found/],
-      // Outside the window group's default set: the shell refuses them too.
-      ['shell:app|app_hide', {}, /not allowed/],
-      ['shell:webview|create_webview_window', {}, /not allowed/],
+      ['shell:view|create', {}, /not found/],
     ];
     for (const [name, args, pattern] of cases) {
       const r = await invokeInPage(session, name, args);
@@ -151,23 +149,25 @@ describe('fresh start', { timeout: 120000 }, () => {
       assert.match(r.error, pattern, name);
     }
     assert.deepEqual(await invokeInPage(session, 'shell:window|title'), { ok: true, value: 'Vorrel' });
-    assert.deepEqual(await invokeInPage(session, 'shell:window|is_resizable'), { ok: true, value: true });
-    assert.deepEqual(await invokeInPage(session, 'shell:window|get_all_windows'), { ok: true, value: ['main'] });
-    assert.deepEqual(await invokeInPage(session, 'shell:window|is_closable'), { ok: true, value: true });
-    const at = await invokeInPage(session, 'shell:window|monitor_from_point', { x: 0, y: 0 });
+    assert.deepEqual(await invokeInPage(session, 'shell:window|resizable'), { ok: true, value: true });
+    assert.deepEqual(await invokeInPage(session, 'shell:window|labels'), { ok: true, value: ['main'] });
+    assert.deepEqual(await invokeInPage(session, 'shell:window|closable'), { ok: true, value: true });
+    const at = await invokeInPage(session, 'shell:window|monitor_at', { x: 0, y: 0 });
     assert.equal(at.ok, true);
     assert.ok(at.value.size.width > 0, JSON.stringify(at));
-    const nowhere = await invokeInPage(session, 'shell:window|monitor_from_point', { x: -99999, y: -99999 });
+    const nowhere = await invokeInPage(session, 'shell:window|monitor_at', { x: -99999, y: -99999 });
     assert.deepEqual(nowhere, { ok: true, value: null });
-    assert.equal((await invokeInPage(session, 'shell:window|monitor_from_point', {})).ok, false);
-    assert.deepEqual(await invokeInPage(session, 'shell:app|version'), { ok: true, value: '0.1.1' });
-    assert.deepEqual(await invokeInPage(session, 'shell:app|name'), { ok: true, value: 'Vorrel' });
+    assert.equal((await invokeInPage(session, 'shell:window|monitor_at', {})).ok, false);
+    assert.deepEqual(await invokeInPage(session, 'shell:application|version'), { ok: true, value: '0.1.1' });
+    assert.deepEqual(await invokeInPage(session, 'shell:application|name'), { ok: true, value: 'Vorrel' });
+    assert.deepEqual(await invokeInPage(session, 'shell:application|identifier'), { ok: true, value: 'com.vorrel.app' });
     assert.deepEqual(await invokeInPage(session, 'identity_calibration', { ignored: 1 }), {
       ok: true,
       value: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
     });
-    // The window still exists after the refused close.
+    // The window still exists, with its title, after the refused close and retitle.
     assert.equal(await session.title(), 'Vorrel');
+    assert.deepEqual(await invokeInPage(session, 'shell:window|title'), { ok: true, value: 'Vorrel' });
   });
 
   it('keeps the window on its own pages', async () => {

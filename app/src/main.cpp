@@ -1,3 +1,3 @@
-#include "lib/startup.h"
+#include "startup/startup.h"
 
-int main() { vorrel::run(); }
+int main(int argc, char** argv) { vorrel::run(argc, argv); }

@@ -131,8 +131,11 @@ long long number(sqlite3* db, const std::string& sql) {
 
 TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
   int killed_midway = 0;
-  for (int delay_ms : {0, 3, 10, 30, 80}) {
-    SCOPED_TRACE("kill after " + std::to_string(delay_ms) + " ms");
+  // Killed once a given number of imports has been answered, not after a
+  // fixed time: a loaded machine may take longer than any fixed delay to
+  // start the tool, and a kill before the first import proves nothing.
+  for (int answered : {0, 1, 4, 12, 25}) {
+    SCOPED_TRACE("kill after " + std::to_string(answered) + " answered imports");
     TempDir dir;
     const std::string path = dir.file("k.sqlite");
     {
@@ -149,7 +152,7 @@ TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
         tool.send(request("import_run_and_correct", R"({"run":)" + run_json("run" + std::to_string(i)) +
                                                         R"(,"gasPsi":150,"stack":)" + stack_json() + "}"));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+      for (int i = 0; i < answered; ++i) ASSERT_NE(tool.read_line(), "");
       tool.kill_now();
     }
     auto conn = reopen_checked(path);
@@ -161,6 +164,7 @@ TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
     const long long corrections = number(db, "SELECT COUNT(*) FROM corrections");
     const long long sessions = number(db, "SELECT COUNT(*) FROM sessions");
     const long long backing = number(db, "SELECT backing_runs FROM pistons WHERE id = 'p1'");
+    EXPECT_GE(runs, answered);
     if (runs > 0 && runs < kImports) ++killed_midway;
     EXPECT_LE(runs, kImports);
     EXPECT_TRUE(sessions == corrections || sessions + 1 == corrections);
@@ -244,11 +248,13 @@ TEST(InvokeTool, SimultaneousFirstSeedingsSeedOnce) {
     TempDir dir;
     const std::string path = dir.file("s.sqlite");
     std::vector<std::unique_ptr<Invoker>> tools;
+    // Opened one after the other (opening a new file at the same moment is
+    // the application's own start-up lock's business); seeding all at once.
     for (int i = 0; i < 4; ++i) {
       tools.push_back(std::make_unique<Invoker>(path));
       tools.back()->send(request("list_inventory", "{}"));
+      ASSERT_EQ(tools.back()->read_line(), R"({"ok":[]})");
     }
-    for (auto& tool : tools) ASSERT_EQ(tool->read_line(), R"({"ok":[]})");
     for (auto& tool : tools) tool->send(request("seed_defaults", "{}"));
     for (auto& tool : tools) EXPECT_EQ(tool->read_line(), R"({"ok":null})");
     tools.clear();

@@ -88,20 +88,20 @@ TEST_F(RowsTest, ColumnThatIsNotTextFailsTheWholeList) {
     put_vehicle("x", c.value, 1);
     auto list = db::fetch_all_json<Vehicle>(*state_->conn, "SELECT json FROM vehicles ORDER BY updated_at DESC");
     ASSERT_FALSE(list);
-    EXPECT_EQ(list.message(), c.message);
+    EXPECT_EQ(list.error().message, c.message);
     auto one = db::fetch_one_json<Vehicle>(*state_->conn, db::Table::vehicles, "x");
     ASSERT_FALSE(one);
-    EXPECT_EQ(one.message(), c.message);
+    EXPECT_EQ(one.error().message, c.message);
   }
 }
 
 TEST_F(RowsTest, ParametersAreBoundAndCounted) {
   auto none = db::fetch_all_json<Vehicle>(*state_->conn, "SELECT json FROM vehicles WHERE id = ?1");
   ASSERT_FALSE(none);
-  EXPECT_EQ(none.message(), "Wrong number of parameters passed to query. Got 0, needed 1");
+  EXPECT_EQ(none.error().message, "Wrong number of parameters passed to query. Got 0, needed 1");
   auto extra = db::fetch_all_json<Vehicle>(*state_->conn, "SELECT json FROM vehicles", {"x"});
   ASSERT_FALSE(extra);
-  EXPECT_EQ(extra.message(), "Wrong number of parameters passed to query. Got 1, needed 0");
+  EXPECT_EQ(extra.error().message, "Wrong number of parameters passed to query. Got 1, needed 0");
 
   const std::string hostile = "a' OR '1'='1";
   exec("INSERT INTO vehicles (id, make, model, json, updated_at) VALUES ('a'' OR ''1''=''1','m','m','" +

@@ -4,6 +4,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { deferred, installFakeBridge, removeFakeBridge } from './test/fakeBridge';
 
 const LABELS = ['Valving Session', 'Vehicles', 'Shocks & Pistons', 'Stack Builder', 'Run History'];
+// A screen's own heading where it differs from its navigation label.
+const HEADING: Record<string, string> = { Vehicles: 'Vehicle Library' };
+const heading = (label: string) => HEADING[label] ?? label;
+const h1 = () => screen.getByRole('heading', { level: 1 }).textContent;
 const lists = { list_vehicles: () => [], list_pistons: () => [], list_inventory: () => [] };
 
 // A fresh module graph per test: the store lives as long as the page, like in
@@ -26,7 +30,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('App', () => {
+// Each test loads the app afresh, chart library included, which can take
+// seconds while the other test files load theirs.
+describe('App', { timeout: 20000 }, () => {
   it('shows the sidebar while loading and the chosen screen once ready', async () => {
     const seed = deferred();
     installFakeBridge({ seed_defaults: () => seed.promise, ...lists });
@@ -48,18 +54,24 @@ describe('App', () => {
     expect(screen.queryByRole('heading')).toBeNull();
 
     await act(async () => seed.resolve(null));
-    expect(await screen.findByRole('heading', { name: 'Vehicles' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { level: 1, name: heading('Vehicles') })).toBeTruthy();
     expect(screen.queryByText('Loading core…')).toBeNull();
   });
 
   it('switches screens and unit systems', async () => {
-    installFakeBridge(lists);
+    // A piston, so that the Stack Builder has more than "No pistons." to show.
+    const piston = {
+      id: 'p1', brand: 'Fox', name: 'Fox 2.5', bore_m: 0.0635, shaft_m: 0.0159, port_count: 4,
+      bleed_area_min_m2: 1e-6, bleed_area_max_m2: 2e-6, calibration_state: 'theoretical', backing_runs: 0,
+      calibration: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
+    };
+    installFakeBridge({ ...lists, list_pistons: () => [piston] });
     await renderApp();
     expect(await screen.findByRole('heading', { name: 'Valving Session' })).toBeTruthy();
 
     for (const label of LABELS.slice(1)) {
       fireEvent.click(navButton(label));
-      expect(screen.getAllByRole('heading').map((h) => h.textContent)).toEqual([label]);
+      expect(h1()).toBe(heading(label));
     }
 
     expect(navButton('imperial').className).toBe('u active');
@@ -71,7 +83,7 @@ describe('App', () => {
     fireEvent.click(navButton('metric'));
     fireEvent.click(navButton('Run History'));
     expect(navButton('metric').className).toBe('u active');
-    expect(screen.getByRole('heading').textContent).toBe('Run History');
+    expect(h1()).toBe('Run History');
   });
 
   it('logs a failed start-up and keeps waiting', async () => {

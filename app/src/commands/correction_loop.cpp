@@ -76,15 +76,15 @@ Outcome<LoopResult> import_run_and_correct(AppState& state, const DynoRun& run, 
   db::Connection& conn = *state.conn;
   if (auto bad = refuse_uncomputable(conn, run)) return *bad;
 
-  if (Status s = store_stack(conn, stack); !s) return s.failure();
-  if (Status s = store_run(conn, run); !s) return s.failure();
+  if (Status s = store_stack(conn, stack); !s) return s.error();
+  if (Status s = store_run(conn, run); !s) return s.error();
 
   auto vehicle = load_vehicle(conn, run.vehicle_id);
-  if (!vehicle) return vehicle.failure();
+  if (!vehicle) return vehicle.error();
   auto shock_r = load_shock(conn, run.vehicle_id, run.corner);
-  if (!shock_r) return shock_r.failure();
+  if (!shock_r) return shock_r.error();
   auto piston_r = load_piston(conn, run.piston_id);
-  if (!piston_r) return piston_r.failure();
+  if (!piston_r) return piston_r.error();
   const valving::ShockSetup& shock = shock_r.value();
   const valving::Piston& piston = piston_r.value();
 
@@ -100,13 +100,13 @@ Outcome<LoopResult> import_run_and_correct(AppState& state, const DynoRun& run, 
   recalibrated.calibration = fit.calibration;
   recalibrated.backing_runs = fit.backing_runs;
   recalibrated.calibration_state = fit.calibration_state;
-  if (Status s = save_piston_row(conn, recalibrated); !s) return s.failure();
+  if (Status s = save_piston_row(conn, recalibrated); !s) return s.error();
 
   result.advice = valving::analyze(run.curve, target.target_curve, grid);
   const auto options = valving::InverseConfig::for_bore(shock.bore_m, gas_psi * valving::units::kPascalsPerPsi);
   result.suggestion = valving::suggest_stack(shock, recalibrated, target.target_curve, options, grid);
 
-  if (Status s = store_correction(conn, run, result.advice); !s) return s.failure();
+  if (Status s = store_correction(conn, run, result.advice); !s) return s.error();
 
   SessionRecord session;
   session.run_id = run.id;
@@ -115,7 +115,7 @@ Outcome<LoopResult> import_run_and_correct(AppState& state, const DynoRun& run, 
   session.calibration_state = fit.calibration_state;
   session.calibration_relative_residual = fit.relative_residual;
   session.on_target = result.advice.on_target;
-  if (Status s = store_session(conn, run, session); !s) return s.failure();
+  if (Status s = store_session(conn, run, session); !s) return s.error();
 
   result.measured = run.curve;
   result.target = std::move(target.target_curve);

@@ -11,19 +11,19 @@ namespace {
 Outcome<InventoryRow> map_inventory_row(const db::Statement& st) {
   InventoryRow row;
   auto id = st.text(0);
-  if (!id) return id.failure();
+  if (!id) return id.error();
   row.id = std::string(id.value());
   auto brand = st.text(1);
-  if (!brand) return brand.failure();
+  if (!brand) return brand.error();
   row.brand = std::string(brand.value());
   double* sizes[] = {&row.od_mm, &row.id_mm, &row.thickness_mm};
   for (int i = 0; i < 3; ++i) {
     auto v = st.real(2 + i);
-    if (!v) return v.failure();
+    if (!v) return v.error();
     *sizes[i] = v.value();
   }
   auto verified = st.integer(5);
-  if (!verified) return verified.failure();
+  if (!verified) return verified.error();
   row.verified = verified.value() != 0;
   return row;
 }
@@ -35,14 +35,14 @@ Outcome<std::vector<InventoryRow>> list_inventory(AppState& state) {
   auto stmt = db::Statement::prepare(
       state.conn->get(),
       "SELECT id, brand, od_mm, id_mm, thickness_mm, verified FROM shim_inventory ORDER BY od_mm, thickness_mm");
-  if (!stmt) return stmt.failure();
+  if (!stmt) return stmt.error();
   std::vector<InventoryRow> rows;
   for (;;) {
     auto step = stmt.value().step();
-    if (!step) return step.failure();
+    if (!step) return step.error();
     if (step.value() == db::Statement::Step::done) return rows;
     auto row = map_inventory_row(stmt.value());
-    if (!row) return row.failure();
+    if (!row) return row.error();
     rows.push_back(std::move(row).value());
   }
 }

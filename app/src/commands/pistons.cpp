@@ -49,7 +49,7 @@ Status save_piston(AppState& state, const Piston& piston) {
 
 Outcome<Piston> load_piston(db::Connection& conn, std::string_view id) {
   auto piston = db::fetch_one_json<Piston>(conn, db::Table::pistons, id);
-  if (!piston) return piston.failure();
+  if (!piston) return piston.error();
   if (!piston.value()) return piston_not_found(id);
   return std::move(*piston.value());
 }

@@ -14,9 +14,9 @@ namespace {
 
 Outcome<std::int64_t> query_count(db::Connection& conn, const char* sql) {
   auto stmt = db::Statement::prepare(conn.get(), sql);
-  if (!stmt) return stmt.failure();
+  if (!stmt) return stmt.error();
   auto step = stmt.value().step();
-  if (!step) return step.failure();
+  if (!step) return step.error();
   if (step.value() == db::Statement::Step::done) return Failure{"Query returned no rows"};
   return stmt.value().integer(0);
 }
@@ -35,9 +35,9 @@ Status insert_inventory_row(db::Connection& conn, const valving::ShimSize& size)
 template <class InsertAll>
 Status seed_table(db::Connection& conn, const char* count_sql, InsertAll insert_all) {
   auto tx = db::WriteTransaction::begin(conn);
-  if (!tx) return tx.failure();
+  if (!tx) return tx.error();
   auto rows = query_count(conn, count_sql);
-  if (!rows) return rows.failure();
+  if (!rows) return rows.error();
   if (rows.value() == 0) {
     if (Status s = insert_all(); !s) return s;
   }
@@ -67,7 +67,7 @@ Status seed_defaults(AppState& state) {
 Outcome<std::vector<valving::ShimSize>> shim_options(AppState& state, const std::string& piston_id) {
   std::lock_guard guard(state.lock);
   auto piston = load_piston(*state.conn, piston_id);
-  if (!piston) return piston.failure();
+  if (!piston) return piston.error();
   return valving::shim_inventory_for_bore(piston.value().bore_m);
 }
 

@@ -27,7 +27,7 @@ valving::CornerTarget target_on(const valving::Vehicle& vehicle, const valving::
 
 Outcome<valving::Vehicle> load_vehicle(db::Connection& conn, std::string_view id) {
   auto vehicle = db::fetch_one_json<valving::Vehicle>(conn, db::Table::vehicles, id);
-  if (!vehicle) return vehicle.failure();
+  if (!vehicle) return vehicle.error();
   if (!vehicle.value()) return vehicle_not_found();
   return std::move(*vehicle.value());
 }
@@ -36,9 +36,9 @@ Outcome<valving::CornerTarget> compute_target(AppState& state, const std::string
                                               const std::optional<TargetConfig>& config) {
   std::lock_guard guard(state.lock);
   auto vehicle = load_vehicle(*state.conn, vehicle_id);
-  if (!vehicle) return vehicle.failure();
+  if (!vehicle) return vehicle.error();
   auto shock = load_shock(*state.conn, vehicle_id, corner);
-  if (!shock) return shock.failure();
+  if (!shock) return shock.error();
   return target_on(vehicle.value(), shock.value(), corner, config, use_case_grid(vehicle.value(), shock.value()));
 }
 
@@ -46,7 +46,7 @@ Outcome<valving::DampingCurve> predict(AppState& state, const valving::ShockSetu
                                        const std::string& piston_id, const valving::StackSetup& stack) {
   std::lock_guard guard(state.lock);
   auto piston = load_piston(*state.conn, piston_id);
-  if (!piston) return piston.failure();
+  if (!piston) return piston.error();
   if (auto bad = valving::check_prediction(piston.value())) return CmdError{*bad};
   return valving::predict_curve({shock, piston.value(), stack}, valving::VelocityGrid::default_grid());
 }
@@ -55,11 +55,11 @@ Outcome<valving::SuggestedStack> suggest(AppState& state, const std::string& veh
                                          double gas_psi, const std::optional<TargetConfig>& config) {
   std::lock_guard guard(state.lock);
   auto vehicle = load_vehicle(*state.conn, vehicle_id);
-  if (!vehicle) return vehicle.failure();
+  if (!vehicle) return vehicle.error();
   auto shock = load_shock(*state.conn, vehicle_id, corner);
-  if (!shock) return shock.failure();
+  if (!shock) return shock.error();
   auto piston = load_piston(*state.conn, shock.value().piston_id);
-  if (!piston) return piston.failure();
+  if (!piston) return piston.error();
   const valving::VelocityGrid grid = use_case_grid(vehicle.value(), shock.value());
   const valving::CornerTarget target = target_on(vehicle.value(), shock.value(), corner, config, grid);
   if (auto bad = valving::check_suggestion(piston.value(), target.target_curve, grid)) return CmdError{*bad};

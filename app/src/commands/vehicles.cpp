@@ -62,7 +62,7 @@ Outcome<std::optional<ShockSetup>> get_shock(AppState& state, const std::string&
 
 Outcome<ShockSetup> load_shock(db::Connection& conn, std::string_view vehicle_id, Corner corner) {
   auto shock = db::fetch_one_json<ShockSetup>(conn, db::Table::shocks, shock_id(vehicle_id, corner));
-  if (!shock) return shock.failure();
+  if (!shock) return shock.error();
   if (!shock.value()) return no_shock_setup(corner);
   return std::move(*shock.value());
 }

@@ -77,14 +77,14 @@ namespace db {
 
 Outcome<CalibrationBackup> export_calibration(Connection& conn) {
   auto stmt = Statement::prepare(conn.get(), "SELECT json FROM pistons");
-  if (!stmt) return stmt.failure();
+  if (!stmt) return stmt.error();
   CalibrationBackup backup;
   for (;;) {
     auto step = stmt.value().step();
-    if (!step) return step.failure();
+    if (!step) return step.error();
     if (step.value() == Statement::Step::done) break;
     auto text = stmt.value().text(0);
-    if (!text) return text.failure();
+    if (!text) return text.error();
     auto parsed = json::parse(text.value());
     if (parsed) backup.pistons.push_back(std::move(parsed).value());
   }
@@ -121,7 +121,7 @@ Outcome<std::uint64_t> import_calibration(Connection& conn, const CalibrationBac
                        "INSERT OR REPLACE INTO pistons (id, brand, name, calibration_state, backing_runs, json)\n"
                        "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                        {id, brand, name, state, backing_runs, text});
-    if (!s) return s.failure();
+    if (!s) return s.error();
   }
   return static_cast<std::uint64_t>(backup.pistons.size());
 }

@@ -20,7 +20,7 @@ std::string_view table_name(Table table) {
 Status for_each_json(Connection& conn, std::string_view query, std::initializer_list<std::string_view> values,
                      const std::function<void(std::string_view)>& on_row) {
   auto stmt = Statement::prepare(conn.get(), query);
-  if (!stmt) return stmt.failure();
+  if (!stmt) return stmt.error();
   Statement& st = stmt.value();
   const int needed = st.parameter_count();
   if (static_cast<int>(values.size()) != needed) {
@@ -34,10 +34,10 @@ Status for_each_json(Connection& conn, std::string_view query, std::initializer_
   }
   for (;;) {
     auto step = st.step();
-    if (!step) return step.failure();
+    if (!step) return step.error();
     if (step.value() == Statement::Step::done) return ok_status();
     auto text = st.text(0);
-    if (!text) return text.failure();
+    if (!text) return text.error();
     on_row(text.value());
   }
 }
@@ -45,15 +45,15 @@ Status for_each_json(Connection& conn, std::string_view query, std::initializer_
 Outcome<std::optional<std::string>> json_by_id(Connection& conn, Table table, std::string_view id) {
   const std::string query = "SELECT json FROM " + std::string(table_name(table)) + " WHERE id = ?1";
   auto stmt = Statement::prepare(conn.get(), query);
-  if (!stmt) return stmt.failure();
+  if (!stmt) return stmt.error();
   Statement& st = stmt.value();
   Status b = st.bind_text(1, id);
-  if (!b) return b.failure();
+  if (!b) return b.error();
   auto step = st.step();
-  if (!step) return step.failure();
+  if (!step) return step.error();
   if (step.value() == Statement::Step::done) return std::optional<std::string>{};
   auto text = st.text(0);
-  if (!text) return text.failure();
+  if (!text) return text.error();
   return std::optional<std::string>(std::string(text.value()));
 }
 

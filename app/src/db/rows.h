@@ -42,14 +42,14 @@ Outcome<std::vector<T>> fetch_all_json(Connection& conn, std::string_view query,
     if (r) records.push_back(std::move(r).value());
     else report_malformed_row(r.error());
   });
-  if (!s) return s.failure();
+  if (!s) return s.error();
   return records;
 }
 
 template <class T>
 Outcome<std::optional<T>> fetch_one_json(Connection& conn, Table table, std::string_view id) {
   auto text = json_by_id(conn, table, id);
-  if (!text) return text.failure();
+  if (!text) return text.error();
   if (!text.value()) return std::optional<T>{};
   auto r = valving::json::from_text<T>(*text.value());
   if (!r) return std::optional<T>{};

@@ -57,14 +57,14 @@ Outcome<Statement::Step> Statement::step() {
 Status Statement::run() {
   for (;;) {
     auto s = step();
-    if (!s) return s.failure();
+    if (!s) return s.error();
     if (s.value() == Step::done) return ok_status();
   }
 }
 
 Status execute(sqlite3* db, std::string_view sql, std::initializer_list<Param> values) {
   auto stmt = Statement::prepare(db, sql);
-  if (!stmt) return stmt.failure();
+  if (!stmt) return stmt.error();
   Statement& st = stmt.value();
   int index = 1;
   for (const Param& value : values) {

@@ -7,7 +7,7 @@
 namespace vorrel::db {
 
 Outcome<WriteTransaction> WriteTransaction::begin(Connection& conn) {
-  if (Status s = execute(conn.get(), "BEGIN IMMEDIATE", {}); !s) return s.failure();
+  if (Status s = execute(conn.get(), "BEGIN IMMEDIATE", {}); !s) return s.error();
   return WriteTransaction(conn);
 }
 

@@ -22,17 +22,17 @@ InvokeOutcome rejected(const Failure& f) { return {InvokeOutcome::Status::error,
 
 template <class T>
 InvokeOutcome reply(const Outcome<T>& r) {
-  if (!r) return rejected(r.failure());
+  if (!r) return rejected(r.error());
   return ok(json::to_json(r.value()));
 }
 
 InvokeOutcome reply(const Status& r) {
-  if (!r) return rejected(r.failure());
+  if (!r) return rejected(r.error());
   return ok("null");
 }
 
 InvokeOutcome reply(const Outcome<CalibrationBackup>& r) {
-  if (!r) return rejected(r.failure());
+  if (!r) return rejected(r.error());
   std::string out;
   out.reserve(128);
   write_backup(r.value(), out);
@@ -42,7 +42,7 @@ InvokeOutcome reply(const Outcome<CalibrationBackup>& r) {
 // Ends the handler with the argument's failure; the command does not run.
 #define VORREL_ARG(var, expr) \
   auto var = (expr);          \
-  if (!var) return rejected(var.failure())
+  if (!var) return rejected(var.error())
 
 InvokeOutcome h_seed_defaults(AppState* s, const Args&) { return reply(seed_defaults(*s)); }
 

@@ -58,9 +58,9 @@ std::optional<std::vector<Grant>> grant_default_set(const std::vector<Permission
                                                     std::string_view window_pattern, std::string* error) {
   std::vector<Grant> grants;
   for (std::string& command : core_default_commands(manifests)) {
-    std::optional<Glob> glob = Glob::compile(window_pattern, error);
-    if (!glob) return std::nullopt;
-    grants.push_back(Grant{std::move(command), ExecutionContext::local, std::move(*glob)});
+    std::optional<LabelPattern> pattern = LabelPattern::compile(window_pattern, error);
+    if (!pattern) return std::nullopt;
+    grants.push_back(Grant{std::move(command), ExecutionContext::local, std::move(*pattern)});
   }
   return grants;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/glob.h"
+#include "shell/label_pattern.h"
 
 namespace vorrel::shell {
 
@@ -32,7 +32,7 @@ struct PermissionManifest {
 struct Grant {
   std::string command;  // "shell:<group>|<command>"
   ExecutionContext context;
-  Glob window;
+  LabelPattern window;
 };
 
 enum class AccessDecision { allowed, refused, unknown };

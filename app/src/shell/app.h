@@ -75,8 +75,10 @@ class Builder {
 
   // Builds the application and runs its event loop. Does not return while
   // the application runs: the process ends when the loop does. Returns the
-  // error when the application cannot be built.
-  std::string run(Context context);
+  // error when the application cannot be built. argv holds the process's
+  // arguments, of which the shell reads "--automation": let a WebDriver
+  // session drive the window.
+  std::string run(Context context, int argc, char** argv);
 
   const SetupHook& setup_hook() const { return setup_; }
   const CommandHandler& handler() const { return handler_; }

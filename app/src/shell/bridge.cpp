@@ -62,6 +62,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  // The page's own in-memory files (the calibration backup) are saved, never
+  // shown in place of the page.
+  if (is_app_blob_uri(uri)) {
+    webkit_policy_decision_download(decision);
+    return TRUE;
+  }
   if (is_app_uri(uri) || g_strcmp0(uri, "about:blank") == 0) return FALSE;
   // Keeps the window, and every frame in it, on the application's own pages.
   webkit_policy_decision_ignore(decision);

@@ -49,7 +49,7 @@ std::optional<vorrel::shell::InvokeReply> handle(const vorrel::shell::Invoke& ca
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::string error;
   std::optional<vorrel::shell::Context> context = vorrel::shell::build_app_context(vorrel::shell::embedded_assets(), &error);
   if (!context) {
@@ -58,7 +58,7 @@ int main() {
   }
   vorrel::shell::Builder builder = vorrel::shell::Builder::default_builder();
   builder.invoke_handler(handle);
-  error = builder.run(std::move(*context));
+  error = builder.run(std::move(*context), argc, argv);
   std::fprintf(stderr, "bridge bench: %s\n", error.c_str());
   return 101;
 }

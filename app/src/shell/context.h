@@ -1,7 +1,10 @@
 #pragma once
 // Everything the shell is told about an application that is not code: its
 // identity, windows, settings, access tables and embedded front-end.
+#include <glib.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,7 +13,6 @@
 #include "shell/access.h"
 #include "shell/assets.h"
 #include "shell/semver.h"
-#include "shell/url.h"
 
 namespace vorrel::shell {
 
@@ -31,7 +33,9 @@ struct Config {
   std::string identifier;  // reverse-DNS; names the per-user data directory
   std::vector<WindowConfig> windows;
   std::string frontend_dist;  // the build folder the assets come from
-  Url dev_url;                // used only by development tooling
+  // The development server's address, used only by development tooling;
+  // GLib's URIs are immutable, so copies share one.
+  std::shared_ptr<GUri> dev_url;
   std::vector<std::string> bundle_icons;
   std::string macos_minimum_system_version;
   std::optional<std::string> csp;  // none: no policy header is sent

@@ -2,23 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 
 namespace vorrel::shell {
 namespace {
 
-// The process's own arguments: the program is started without a main()
-// that passes them on, so they are read where the kernel keeps them.
-bool has_process_flag(std::string_view flag) {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t start = all.find('\0');  // skip the program name
-  while (start != std::string::npos && start + 1 < all.size()) {
-    std::size_t end = all.find('\0', start + 1);
-    if (std::string_view(all).substr(start + 1, end - start - 1) == flag) return true;
-    start = end;
-  }
+bool has_flag(int argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && argv[i] == flag) return true;
   return false;
 }
 
@@ -47,6 +38,7 @@ gboolean on_loop_ready(gpointer data) {
     g_signal_connect(rt.web_context, "automation-started", G_CALLBACK(on_automation_started), &rt);
   }
   register_asset_scheme(rt);
+  handle_downloads(rt);
   for (const WindowConfig& w : rt.app.context().config.windows) create_window(rt, w);
   // Commands are handled on this thread, so none is served before this returns.
   if (rt.setup) {
@@ -65,13 +57,13 @@ bool is_app_uri(const char* uri) {
   return uri && g_str_has_prefix(uri, kScheme) && uri[sizeof kScheme - 1] == ':';
 }
 
-std::string Builder::run(Context context) {
+std::string Builder::run(Context context, int argc, char** argv) {
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     return std::string("cannot open display ") + (display ? display : "(DISPLAY not set)");
   }
   // Lives until the process ends: the loop does not come back.
-  auto* rt = new Runtime(std::move(context), setup_, handler_, has_process_flag("--automation"));
+  auto* rt = new Runtime(std::move(context), setup_, handler_, has_flag(argc, argv, "--automation"));
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, rt, nullptr);
   gtk_main();
   std::exit(0);

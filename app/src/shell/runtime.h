@@ -33,6 +33,10 @@ void register_asset_scheme(Runtime& rt);
 // bridge.cpp: the page's command bridge and the navigation guard.
 WebKitUserContentManager* make_bridge(Runtime& rt);
 void guard_navigation(Runtime& rt);
+// downloads.cpp: where the page's downloads are saved.
+void handle_downloads(Runtime& rt);
+// Whether a URI is an in-memory file made by one of the application's pages.
+bool is_app_blob_uri(const char* uri);
 // window.cpp: the window of a configuration, with its view loading the page.
 void create_window(Runtime& rt, const WindowConfig& config);
 // builtins.cpp: runs a granted built-in command; the reply as JSON.

@@ -3,6 +3,28 @@
 #include "shell/icon.h"
 
 namespace vorrel::shell {
+namespace {
+
+// An absolute address with a host, or nullptr with *why.
+std::shared_ptr<GUri> parse_address(std::string_view text, std::string* why) {
+  std::string owned(text);
+  GError* err = nullptr;
+  GUri* parsed = g_uri_parse(owned.c_str(), G_URI_FLAGS_NONE, &err);
+  if (!parsed) {
+    *why = err ? err->message : "invalid URL";
+    if (err) g_error_free(err);
+    return nullptr;
+  }
+  std::shared_ptr<GUri> uri(parsed, g_uri_unref);
+  const char* host = g_uri_get_host(uri.get());
+  if (!host || !*host) {
+    *why = "URL has no host: \"" + owned + "\"";
+    return nullptr;
+  }
+  return uri;
+}
+
+}  // namespace
 
 std::optional<Context> build_app_context(AssetTable assets, std::string* error, const ContextTexts& texts) {
   std::string why;
@@ -24,9 +46,8 @@ std::optional<Context> build_app_context(AssetTable assets, std::string* error, 
   main.min_width = 1100;
   main.min_height = 700;
   config.windows.push_back(main);
-  std::optional<Url> dev_url = Url::parse(texts.dev_url, &why);
-  if (!dev_url) return fail("development server address");
-  config.dev_url = std::move(*dev_url);
+  config.dev_url = parse_address(texts.dev_url, &why);
+  if (!config.dev_url) return fail("development server address");
   config.frontend_dist = "../dist";
   config.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
                          "icons/icon.ico"};

@@ -1,9 +1,9 @@
 import type { ComponentType } from 'react';
-import { PistonsScreen } from './PistonsScreen';
-import { RunHistoryScreen } from './RunHistoryScreen';
-import { SessionScreen } from './SessionScreen';
-import { StackBuilderScreen } from './StackBuilderScreen';
-import { VehicleLibraryScreen } from './VehicleLibraryScreen';
+import { StackBuilderScreen } from './builder/StackBuilderScreen';
+import { RunHistoryScreen } from './history/RunHistoryScreen';
+import { PistonsScreen } from './pistons/PistonsScreen';
+import { SessionScreen } from './session/SessionScreen';
+import { VehicleLibraryScreen } from './vehicles/VehicleLibraryScreen';
 
 export type ScreenId = 'session' | 'vehicles' | 'pistons' | 'builder' | 'history';
 

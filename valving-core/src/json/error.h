@@ -1,10 +1,9 @@
 #pragma once
 // Reader errors as values: the message, and where reading stopped in a text.
 #include <cstddef>
-#include <optional>
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "result.h"
 
 namespace valving::json {
 
@@ -20,20 +19,6 @@ struct Error {
 
 // A record or the error that stopped its reading; never both, never a partial record.
 template <class T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : v_(std::move(value)) {}
-  Result(Error error) : v_(std::move(error)) {}
-
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  const Error& error() const { return std::get<1>(v_); }
-
- private:
-  std::variant<T, Error> v_;
-};
+using Result = valving::Result<T, Error>;
 
 }  // namespace valving::json

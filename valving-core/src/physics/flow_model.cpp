@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bounds.h"
 #include "physics/plate.h"
 
 namespace valving::flow {
@@ -18,8 +19,6 @@ constexpr int kBisectionSteps = 60;
 constexpr double kOilDensity = 850.0;
 constexpr double kValveDischarge = 0.62;
 constexpr double kBleedDischarge = 0.65;
-
-double floor_zero(double x) { return x > 0.0 ? x : 0.0; }
 
 // min that ignores a NaN operand.
 double min_ignoring_nan(double a, double b) {
@@ -56,7 +55,7 @@ Model::Model(const ShockSetup& shock, const Piston& piston, double gas_pressure_
   piston_area_ = (half_bore * half_bore) * kPi;
   const double shaft_area = (half_shaft * half_shaft) * kPi;
   const double annulus = piston_area_ - shaft_area;
-  annulus_area_ = annulus > kLeastAnnulusM2 ? annulus : kLeastAnnulusM2;
+  annulus_area_ = floor_at(annulus, kLeastAnnulusM2);
   gas_force_ = gas_pressure_pa * shaft_area;
   bleed_min_ = piston.bleed_area_min_m2;
   bleed_max_ = piston.bleed_area_max_m2;
@@ -83,6 +82,7 @@ void Model::set_shims(bool compression, std::span<const Shim> shims, double cros
 }
 
 void Model::set_bleed(double bleed_area_m2) {
+  // Raise, then lower: an inverted range gives the maximum, not clamp_keep_nan's minimum.
   double a = bleed_area_m2;
   if (a < bleed_min_) a = bleed_min_;
   if (a > bleed_max_) a = bleed_max_;
@@ -92,7 +92,7 @@ void Model::set_bleed(double bleed_area_m2) {
 
 void Model::set_calibration(const CalibrationParams& params) {
   ports_ = port_area_ * params.area_scale;
-  lift_offset_ = floor_zero(params.stack_lift_offset_pa);
+  lift_offset_ = floor_at(params.stack_lift_offset_pa, 0.0);
   valve_coef_ = params.discharge_coeff_scale * kValveDischarge;
   bleed_coef_ = params.bleed_coeff_scale * kBleedDischarge;
   bleed_flow_ = bleed_coef_ * bleed_area_;
@@ -103,7 +103,7 @@ double Model::capacity(const Side& side, double p) const {
   const double s = std::sqrt((p + p) / kOilDensity);
   double lift = 0.0;
   if (!side.rigid) {
-    const double x = floor_zero(p - lift_offset_);
+    const double x = floor_at(p - lift_offset_, 0.0);
     if (side.gap <= 0.0 || x <= side.k1_gap) {
       lift = x / side.k1;
     } else {
@@ -111,7 +111,7 @@ double Model::capacity(const Side& side, double p) const {
     }
   }
   const double curtain = curtain_per_lift_ * lift;
-  const double valve_area = floor_zero(min_ignoring_nan(curtain, ports_));
+  const double valve_area = floor_at(min_ignoring_nan(curtain, ports_), 0.0);
   const double q_valve = (valve_coef_ * valve_area) * s;
   const double q_bleed = bleed_flow_ * s;
   double q_tubes = 0.0;
@@ -158,8 +158,8 @@ void Model::side_forces(bool compression, std::span<const double> speeds, double
     solve(chains, count);
     for (std::size_t j = 0; j < count; ++j) out[index[j]] = (chains[j].hi + chains[j].lo) * 0.5;
     for (std::size_t i = start; i < end; ++i) {
-      out[i] = compression ? floor_zero(out[i] * area + gas_force_)
-                           : floor_zero(out[i] * area - gas_force_);
+      out[i] = compression ? floor_at(out[i] * area + gas_force_, 0.0)
+                           : floor_at(out[i] * area - gas_force_, 0.0);
     }
   }
 }

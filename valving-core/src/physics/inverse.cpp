@@ -8,6 +8,7 @@
 #include <iterator>
 #include <span>
 
+#include "bounds.h"
 #include "library/shims.h"
 #include "physics/flow_model.h"
 #include "physics/forward.h"
@@ -31,12 +32,13 @@ using FaceSet = std::array<Shim, 2>;
 
 FaceSet face_set(const InverseConfig& config, double od_m, double thickness_m,
                  std::uint32_t count) {
-  const double clamp_t = thickness_m > kLeastClampThickness ? thickness_m : kLeastClampThickness;
+  const double clamp_t = floor_at(thickness_m, kLeastClampThickness);
   return {Shim{od_m, config.shim_id_m, thickness_m, count, ShimRole::face},
           Shim{kClampOdFactor * config.face_ods_m[0], config.shim_id_m, clamp_t, 1,
                ShimRole::clamp}};
 }
 
+// The forward model's order, raise then lower (an inverted range gives hi), not clamp_keep_nan's.
 double clamp_bleed(double x, double lo, double hi) {
   if (x < lo) x = lo;
   if (x > hi) x = hi;

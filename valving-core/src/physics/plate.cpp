@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "bounds.h"
+
 namespace valving {
 
 namespace {
@@ -18,9 +20,7 @@ double shim_stiffness(const Shim& shim) {
   if (r_o <= 0.0 || r_i >= r_o) return kInf;
   const double t = shim.thickness_m;
   const double d = ((t * t) * t * kYoungsModulusPa) / kPlateDenominator;
-  double c = r_i / r_o;
-  if (c < 0.05) c = 0.05;
-  if (c > 0.95) c = 0.95;
+  const double c = clamp_keep_nan(r_i / r_o, 0.05, 0.95);
   const double f = ((c * -0.5) + 1.0) * 0.2;
   const double x = ((r_o * r_o) * (r_o * r_o)) * f / d;
   return static_cast<double>(shim.count) * ((1.0 / x) * kStiffnessScale);
@@ -55,7 +55,7 @@ StackStiffness reduce_shims(std::span<const Shim> shims, double crossover_gap_m)
     out.face_pa_per_m = face;
     out.total_pa_per_m = clamp + face;
   }
-  out.crossover_gap_m = crossover_gap_m > 0.0 ? crossover_gap_m : 0.0;
+  out.crossover_gap_m = floor_at(crossover_gap_m, 0.0);
   return out;
 }
 

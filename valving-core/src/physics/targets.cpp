@@ -64,9 +64,7 @@ TargetConfig TargetConfig::from_use_case(const UseCase& use_case) {
     comp = comp + w[i] * kTerrain[i].zeta_comp;
     reb = reb + w[i] * kTerrain[i].zeta_rebound;
   }
-  double style = use_case.driving_style;  // NaN stays NaN
-  if (style < 0.0) style = 0.0;
-  if (style > 1.0) style = 1.0;
+  const double style = clamp_keep_nan(use_case.driving_style, 0.0, 1.0);
   const double a = 1.0 + 0.4 * style;
   TargetConfig config;
   config.freq_band_hz = {low, high};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/access.h"
+#include "shell/builtins.h"
 #include "shell/vorrel_context.h"
 
 namespace vorrel::shell {
@@ -29,35 +30,32 @@ TEST(Access, GrantsWindowQueriesAndMaximizeToMainLocalOnly) {
   const auto L = ExecutionContext::local;
   const auto R = ExecutionContext::remote;
   const Case cases[] = {
-      {"shell:window|inner_size", "main", L, D::allowed},
+      {"shell:window|content_size", "main", L, D::allowed},
       {"shell:window|title", "main", L, D::allowed},
-      {"shell:window|is_maximized", "main", L, D::allowed},
-      {"shell:window|scale_factor", "main", L, D::allowed},
-      {"shell:window|available_monitors", "main", L, D::allowed},
-      {"shell:window|toggle_maximize", "main", L, D::allowed},
+      {"shell:window|maximized", "main", L, D::allowed},
+      {"shell:window|scale", "main", L, D::allowed},
+      {"shell:window|monitors", "main", L, D::allowed},
+      {"shell:window|toggle_maximized", "main", L, D::allowed},
       // Remote pages and other windows get nothing.
-      {"shell:window|inner_size", "main", R, D::refused},
-      {"shell:window|inner_size", "other", L, D::refused},
-      {"shell:window|inner_size", "main2", L, D::refused},
+      {"shell:window|content_size", "main", R, D::refused},
+      {"shell:window|content_size", "other", L, D::refused},
+      {"shell:window|content_size", "main2", L, D::refused},
       // Changing the window from the page is not granted.
       {"shell:window|close", "main", L, D::refused},
-      {"shell:window|set_size", "main", L, D::refused},
-      {"shell:window|set_position", "main", L, D::refused},
-      {"shell:window|set_title", "main", L, D::refused},
+      {"shell:window|resize", "main", L, D::refused},
+      {"shell:window|move", "main", L, D::refused},
+      {"shell:window|retitle", "main", L, D::refused},
       {"shell:window|maximize", "main", L, D::refused},
-      // The other groups: their defaults are granted, the rest is not.
-      {"shell:path|join", "main", L, D::allowed},
-      {"shell:event|emit_to", "main", L, D::allowed},
-      {"shell:menu|set_checked", "main", L, D::allowed},
-      {"shell:tray|set_tooltip", "main", L, D::allowed},
-      {"shell:app|version", "main", L, D::allowed},
-      {"shell:app|app_hide", "main", L, D::refused},
-      {"shell:webview|webview_size", "main", L, D::allowed},
-      {"shell:webview|print", "main", L, D::refused},
-      {"shell:webview|create_webview_window", "main", L, D::refused},
-      {"shell:path|join", "main", R, D::refused},
+      // The application group: its identity is granted, to local pages only.
+      {"shell:application|name", "main", L, D::allowed},
+      {"shell:application|version", "main", L, D::allowed},
+      {"shell:application|identifier", "main", L, D::allowed},
+      {"shell:application|version", "main", R, D::refused},
+      {"shell:application|version", "other", L, D::refused},
       {"shell:window|no_such", "main", L, D::unknown},
       {"shell:nothing|title", "main", L, D::unknown},
+      // Groups without commands of this shell know no name at all.
+      {"shell:view|title", "main", L, D::unknown},
       // Application commands are in no table at all.
       {"predict", "main", L, D::unknown},
   };
@@ -72,10 +70,11 @@ TEST(Access, ManifestsHoldTheShellsGroupsAndCoreDefault) {
   const AccessAuthority& a = authority();
   struct Group {
     const char* name;
-    std::size_t defaults;
+    std::size_t commands, defaults;
   };
-  const Group groups[] = {{"app", 8},  {"event", 4}, {"image", 5},   {"menu", 22},   {"path", 8},
-                          {"resources", 1}, {"tray", 12}, {"webview", 4}, {"window", 28}};
+  const Group groups[] = {{"application", 3, 3}, {"event", 0, 0}, {"image", 0, 0},    {"menu", 0, 0},
+                          {"path", 0, 0},        {"resource", 0, 0}, {"tray", 0, 0}, {"view", 0, 0},
+                          {"window", 33, 28}};
   ASSERT_EQ(a.manifests().size(), 10u);
   std::size_t commands = 0, permissions = 0;
   for (const Group& g : groups) {
@@ -83,25 +82,26 @@ TEST(Access, ManifestsHoldTheShellsGroupsAndCoreDefault) {
     auto it = std::find_if(a.manifests().begin(), a.manifests().end(),
                            [&](const PermissionManifest& m) { return m.group == g.name; });
     ASSERT_NE(it, a.manifests().end());
+    EXPECT_EQ(it->commands.size(), g.commands);
     EXPECT_EQ(it->default_set.size(), g.defaults);
     EXPECT_TRUE(it->default_includes.empty());
     commands += it->commands.size();
     permissions += it->permissions().size();
   }
-  EXPECT_EQ(commands, 163u);
-  EXPECT_EQ(permissions, 326u);
+  EXPECT_EQ(commands, 36u);
+  EXPECT_EQ(permissions, 72u);
   const PermissionManifest& core = a.manifests().back();
   EXPECT_EQ(core.group, "core");
   EXPECT_TRUE(core.commands.empty());
   EXPECT_TRUE(core.default_set.empty());
   EXPECT_EQ(core.default_includes.size(), 9u);
-  EXPECT_EQ(a.grants().size(), 92u);
+  EXPECT_EQ(a.grants().size(), 31u);
 }
 
 TEST(Access, PermissionsAreAllowAndDenyPerCommand) {
-  PermissionManifest m{"window", {"set_title", "theme"}, {}, {}};
+  PermissionManifest m{"window", {"color_scheme", "title"}, {}, {}};
   EXPECT_EQ(m.permissions(),
-            (std::vector<std::string>{"allow-set-title", "deny-set-title", "allow-theme", "deny-theme"}));
+            (std::vector<std::string>{"allow-color-scheme", "deny-color-scheme", "allow-title", "deny-title"}));
 }
 
 TEST(Access, EveryDefaultCommandHasOneLocalGrantForMain) {
@@ -125,6 +125,19 @@ TEST(Access, EveryDefaultCommandHasOneLocalGrantForMain) {
   }
   EXPECT_FALSE(AccessAuthority::is_builtin_name("seed_defaults"));
   EXPECT_TRUE(AccessAuthority::is_builtin_name("shell:window|title"));
+}
+
+// The tables name exactly the commands the shell implements: nothing
+// granted that would answer "not found", nothing implemented but unlisted.
+TEST(Access, TablesListExactlyTheImplementedCommands) {
+  std::vector<std::string> listed;
+  for (const PermissionManifest& m : authority().manifests())
+    for (const std::string& c : m.commands) listed.push_back(builtin_name(m.group, c));
+  std::vector<std::string> implemented = implemented_builtins();
+  std::sort(listed.begin(), listed.end());
+  std::sort(implemented.begin(), implemented.end());
+  EXPECT_EQ(listed, implemented);
+  EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end());
 }
 
 }  // namespace

@@ -21,9 +21,12 @@ TEST(AppContext, HoldsTheIdentityAndWindow) {
   EXPECT_EQ(c->package.name, "Vorrel");
   EXPECT_EQ(c->package.package_name, "vorrel");
   EXPECT_EQ(c->package.description, "Vorrel \xE2\x80\x94 off-road shock valving system (Fox/King)");
-  EXPECT_EQ(c->config.dev_url.port, 1420);
-  EXPECT_EQ(c->config.dev_url.path, "/");
-  EXPECT_TRUE(c->config.dev_url.host == "127.0.0.1" || c->config.dev_url.host == "localhost");
+  ASSERT_TRUE(c->config.dev_url);
+  GUri* dev = c->config.dev_url.get();
+  EXPECT_STREQ(g_uri_get_scheme(dev), "http");
+  EXPECT_EQ(g_uri_get_port(dev), 1420);
+  EXPECT_STREQ(g_uri_get_path(dev), "/");
+  EXPECT_TRUE(g_str_equal(g_uri_get_host(dev), "127.0.0.1") || g_str_equal(g_uri_get_host(dev), "localhost"));
   EXPECT_FALSE(c->config.csp);
   ASSERT_EQ(c->config.windows.size(), 1u);
   const WindowConfig& w = c->config.windows[0];
@@ -47,11 +50,15 @@ TEST(AppContext, FailsWhenAConstantDoesNotParse) {
   };
   const Case cases[] = {
       {{"127.0.0.1:1420", "0.1.1", "main"}, "development server address"},
+      {{"", "0.1.1", "main"}, "development server address"},
+      {{"http://", "0.1.1", "main"}, "development server address"},
+      {{"not a url", "0.1.1", "main"}, "development server address"},
+      {{"http://[::1/", "0.1.1", "main"}, "development server address"},
       {{"http://127.0.0.1:1420/", "0.1", "main"}, "package version"},
       {{"http://127.0.0.1:1420/", "0.1.1", "[main"}, "window pattern"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.names);
+    SCOPED_TRACE(testing::Message() << c.names << " \"" << c.texts.dev_url << "\"");
     std::string error;
     EXPECT_FALSE(build_app_context(AssetTable{}, &error, c.texts));
     EXPECT_TRUE(error.starts_with(c.names)) << error;

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/glob.h"
+#include "shell/label_pattern.h"
 #include "shell/semver.h"
-#include "shell/url.h"
 
 namespace vorrel::shell {
 namespace {
@@ -51,50 +50,37 @@ TEST(SemVer, ParsesValidAndRejectsMalformed) {
   }
 }
 
-TEST(Glob, MatchesLabels) {
+// GLib's pattern spec answers as the hand-written matcher did on every
+// pattern without classes or escapes, "main" of the tables among them.
+TEST(LabelPattern, MatchesLabels) {
   struct Case {
     const char* pattern;
     const char* text;
     bool match;
   };
   const Case cases[] = {
-      {"main", "main", true},     {"main", "Main", false},     {"main", "main2", false},
-      {"main", "", false},        {"*", "", true},             {"*", "anything", true},
-      {"ma*", "main", true},      {"*n", "main", true},        {"m*i*n", "main", true},
-      {"m?in", "main", true},     {"m?in", "min", false},      {"[a-c]x", "bx", true},
-      {"[a-c]x", "dx", false},    {"[!a-c]x", "dx", true},     {"[^a-c]x", "ax", false},
-      {"[]]", "]", true},         {"\\*", "*", true},          {"\\*", "a", false},
+      {"main", "main", true},  {"main", "Main", false}, {"main", "main2", false}, {"main", "", false},
+      {"main", "xmain", false}, {"*", "", true},        {"*", "anything", true},  {"ma*", "main", true},
+      {"*n", "main", true},    {"m*i*n", "main", true}, {"m?in", "main", true},   {"m?in", "min", false},
+      {"*?", "", false},       {"**", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " vs " + c.text);
     std::string error;
-    std::optional<Glob> g = Glob::compile(c.pattern, &error);
-    ASSERT_TRUE(g) << error;
-    EXPECT_EQ(g->matches(c.text), c.match);
+    std::optional<LabelPattern> p = LabelPattern::compile(c.pattern, &error);
+    ASSERT_TRUE(p) << error;
+    EXPECT_EQ(p->matches(c.text), c.match);
+    EXPECT_EQ(p->source(), c.pattern);
   }
 }
 
-TEST(Glob, RejectsMalformedPatterns) {
-  for (const char* p : {"[abc", "main\\", "[", "[!", "[z-a]"}) {
+// Patterns another glob dialect would read as classes or escapes.
+TEST(LabelPattern, RejectsClassesAndEscapes) {
+  for (const char* p : {"[abc", "main\\", "[", "[!", "[z-a]", "[a-c]x", "]", "\\*"}) {
     SCOPED_TRACE(p);
     std::string error;
-    EXPECT_FALSE(Glob::compile(p, &error));
+    EXPECT_FALSE(LabelPattern::compile(p, &error));
     EXPECT_NE(error.find("glob pattern"), std::string::npos);
-  }
-}
-
-TEST(Url, ParsesAbsoluteUrlsWithHost) {
-  std::string error;
-  std::optional<Url> u = Url::parse("http://127.0.0.1:1420/", &error);
-  ASSERT_TRUE(u) << error;
-  EXPECT_EQ(u->scheme, "http");
-  EXPECT_EQ(u->host, "127.0.0.1");
-  EXPECT_EQ(u->port, 1420);
-  EXPECT_EQ(u->path, "/");
-  for (const char* bad : {"", "127.0.0.1:1420", "http://", "not a url", "http://[::1/"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_FALSE(Url::parse(bad, &error));
-    EXPECT_FALSE(error.empty());
   }
 }
 

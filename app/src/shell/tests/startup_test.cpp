@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "lib/app_state.h"
-#include "lib/startup.h"
+#include "startup/startup.h"
 #include "shell/vorrel_context.h"
 
 namespace vorrel {

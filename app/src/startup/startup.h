@@ -10,8 +10,9 @@
 
 namespace vorrel {
 
-// Does not return while the application runs.
-void run();
+// Does not return while the application runs. The arguments go on to the
+// shell, which reads its own flags from them.
+void run(int argc, char** argv);
 
 // Once, on the event-loop thread before any command: data directory,
 // database, AppState. Failures are fatal, so it always answers success.

@@ -1,4 +1,4 @@
-#include "lib/startup.h"
+#include "startup/startup.h"
 
 #include <pthread.h>
 
@@ -58,11 +58,11 @@ void fatal(std::string_view what, std::string_view cause) {
   std::exit(101);
 }
 
-void run() {
+void run(int argc, char** argv) {
   shell::Builder builder = shell::Builder::default_builder();
   builder.setup(setup_app).invoke_handler(invoke_handler);
   shell::Context context = build_context_on_thread(shell::embedded_assets());
-  std::string error = builder.run(std::move(context));
+  std::string error = builder.run(std::move(context), argc, argv);
   fatal("error while running Vorrel", error);
 }
 

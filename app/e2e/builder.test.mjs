@@ -1,0 +1,137 @@
+// Stack Builder on the real window: a thickness edit redraws the predicted
+// compression line, metric redraws without asking again, another piston
+// starts from its own default stack; the edit-to-chart time over 50 edits
+// and ten quick keystrokes that must leave the chart on the last stack.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { endSession, launch, newDataHome, sql } from './harness.mjs';
+import { clickText, openScreen, percentiles, reportTiming, saveShot, setValue, timeInPage, waitForReady } from './page.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const THK = 'main.content [data-side=compression] .stack-line input[aria-label=thk]';
+const OD = 'main.content [data-side=compression] .stack-line input[aria-label=OD]';
+const PISTON = 'main.content .spread select';
+// The compression line is the first line the chart draws.
+const COMP_D = `document.querySelector('main.content .recharts-line-curve')?.getAttribute('d') ?? null`;
+
+describe('Stack Builder', { timeout: 240000 }, () => {
+  let session;
+  const data = newDataHome('builder');
+
+  const compD = () => session.execute(`return ${COMP_D};`);
+  const inputValue = (css) => session.execute('return document.querySelector(arguments[0]).value', [css]);
+  // The commands the page sends, seen on the bridge's own DOM events.
+  const sent = () => session.execute('return window.__sent');
+  const settled = async (what) => {
+    // No new line for half a second: every answer in flight has come.
+    let last = await compD();
+    let since = Date.now();
+    await waitFor(what, async () => {
+      const d = await compD();
+      if (d !== last) [last, since] = [d, Date.now()];
+      return Date.now() - since > 500;
+    }, 15000, 50);
+    return last;
+  };
+
+  before(async () => {
+    session = await launch(data);
+    await waitForReady(session);
+    await session.execute(`window.__sent = [];
+      document.addEventListener('vorrel:invoke', (e) => { const m = JSON.parse(e.detail); window.__sent.push({ name: m.name, args: m.args }); });
+      return true;`);
+    await openScreen(session, 'Stack Builder');
+    await waitFor('the first curve', compD);
+  });
+  after(async () => endSession(session, data));
+
+  it('redraws the compression line after a thickness edit', async () => {
+    const first = await compD();
+    assert.equal(await inputValue(THK), '0.012');
+    await setValue(session, THK, '0.02');
+    const edited = await waitFor('a new compression line', async () => {
+      const d = await compD();
+      return d !== first && d;
+    });
+    assert.ok(edited);
+    const predicts = (await sent()).filter((c) => c.name === 'predict');
+    const last = predicts[predicts.length - 1].args;
+    assert.equal(last.pistonId, 'fox-2.0');
+    assert.equal(last.stack.compression.shims[0].thickness_m, 0.02 * 0.0254);
+    assert.equal(last.shock.piston_id, 'fox-2.0');
+    await settled('the edited curve');
+    await saveShot(session, 'builder-edited');
+  });
+
+  it('switches to metric without asking for a prediction', async () => {
+    const before = (await sent()).length;
+    await clickText(session, 'metric', '.unit-toggle button');
+    await waitFor('millimetres', async () => (await inputValue(THK)) === '0.508');
+    await new Promise((r) => setTimeout(r, 400));
+    assert.equal((await sent()).length, before);
+    const labels = await session.execute(`return [...document.querySelectorAll('main.content [data-side=compression] .stack-line.hint span')].map((s) => s.textContent)`);
+    assert.deepEqual(labels, ['OD (mm)', 'thk (mm)', 'ID (mm)', '×', 'role']);
+    assert.match(await session.execute('return document.querySelector("main.content .recharts-wrapper").textContent'), /force \(N\)/);
+    await saveShot(session, 'builder-metric');
+  });
+
+  it('starts another piston from its default stack', async () => {
+    const before = await compD();
+    await setValue(session, PISTON, 'king-2.5');
+    const bore = Number(sql(data.db, "SELECT json_extract(json, '$.bore_m') FROM pistons WHERE id = 'king-2.5'"));
+    await waitFor('the King default stack', async () => Number(await inputValue(OD)) === Math.round(bore * 0.97 * 1000 * 1000) / 1000);
+    // The edited thickness is gone: 0.012 in, shown in millimetres.
+    assert.equal(await inputValue(THK), '0.305');
+    assert.equal(await session.execute(`return document.querySelectorAll('main.content [data-side=compression] .stack-line:not(.hint)').length`), 2);
+    const predicts = (await sent()).filter((c) => c.name === 'predict');
+    assert.equal(predicts[predicts.length - 1].args.pistonId, 'king-2.5');
+    await waitFor('the King curve', async () => (await compD()) !== before);
+    await clickText(session, 'imperial', '.unit-toggle button');
+    await settled('the King curve');
+    await saveShot(session, 'builder-king');
+  });
+
+  it('shows the new curve quickly after each edit (50 edits)', async () => {
+    await settled('a quiet chart');
+    const times = [];
+    for (let i = 0; i < 50; ++i) {
+      // Consecutive values always differ, so every edit changes the curve.
+      const value = (0.01 + ((i + 3) % 10) * 0.001).toFixed(3);
+      times.push(await timeInPage(
+        session,
+        `const el = document.querySelector(${JSON.stringify(THK)});
+         window.__before = ${COMP_D};
+         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, '${value}');
+         el.dispatchEvent(new Event('input', { bubbles: true }));`,
+        `return ${COMP_D} !== window.__before;`,
+      ));
+    }
+    const summary = {
+      ...percentiles(times),
+      measured: 'input event of a compression thickness edit to the first animation frame after the chart shows the new compression line, in the page (performance.now(), 1 ms resolution)',
+      goal: 'p50 < 25 ms, p99 < 60 ms',
+    };
+    reportTiming('builder-edit-to-chart', summary);
+    assert.ok(summary.p50_ms < 250 && summary.p99_ms < 1000, JSON.stringify(summary));
+  });
+
+  it('leaves the chart on the last stack after ten quick keystrokes', async () => {
+    await setValue(session, THK, '0.012');
+    await settled('the 0.012 curve');
+    const before = (await sent()).length;
+    // Backspace and a digit, five times: 0.01, 0.013, 0.01, 0.014 ... 0.017.
+    await session.sendKeys(await session.find(THK), '\uE0033\uE0034\uE0035\uE0036\uE0037');
+    assert.equal(await inputValue(THK), '0.017');
+    const typed = await settled('the answers to the typing');
+    const predicts = (await sent()).slice(before).filter((c) => c.name === 'predict');
+    assert.equal(predicts.length, 10);
+    assert.equal(predicts[9].args.stack.compression.shims[0].thickness_m, 0.017 * 0.0254);
+
+    // The curve of 0.017 drawn afresh is the one the typing left.
+    await setValue(session, THK, '0.02');
+    await waitFor('another curve', async () => (await compD()) !== typed);
+    await settled('the 0.02 curve');
+    await setValue(session, THK, '0.017');
+    assert.equal(await settled('the 0.017 curve'), typed);
+  });
+});

@@ -1,0 +1,142 @@
+// The desktop's own dialogs, which a window driven by WebDriver never shows
+// (WebKit answers its file chooser from the driver and drops window.print()):
+// the app runs here as a user starts it, and clicks and keys come through
+// the X server. The file chooser imports an edited calibration backup, and
+// "Print / PDF" prints the setup sheet through the GTK print dialog's
+// "Print to File" into a PDF.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { closeSync, copyFileSync, existsSync, openSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
+import { openScreen, waitForReady } from './page.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const hasXdotool = (() => {
+  try {
+    execFileSync('xdotool', ['version'], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+})();
+
+const xdo = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 10000 }).trim();
+const windowNamed = (name) => {
+  try {
+    return xdo('search', '--onlyvisible', '--name', `^${name}$`).split('\n')[0] || null;
+  } catch {
+    return null; // xdotool exits 1 when nothing matches
+  }
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const vehicle = {
+  id: 'veh-desk-1', make: 'Toyota', model: 'Tacoma', year: 2019, notes: 'Front 2.5 coilovers, rear bypass',
+  wheelbase_m: 3.24, track_front_m: 1.6, track_rear_m: 1.6,
+  mass: { AxleSplit: { front_axle_kg: 1150, rear_axle_kg: 950, front_unsprung_kg: 80, rear_unsprung_kg: 95 } },
+  added_load: [],
+};
+
+describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !hasXdotool && 'xdotool is not installed' }, () => {
+  const data = newDataHome('desktop');
+  const backupFile = join(data.documents, 'edited-calibration.json');
+  const at = {}; // centres of what the user clicks, in window coordinates
+  let app;
+
+  before(async () => {
+    // Set up through the driver: a vehicle for the setup sheet, a backup to
+    // choose, and where the controls sit in the 1440 x 900 window.
+    const session = await launch(data);
+    try {
+      await waitForReady(session);
+      assert.equal((await invokeInPage(session, 'save_vehicle', { vehicle })).ok, true);
+      const backup = (await invokeInPage(session, 'export_calibration')).value;
+      const king = backup.pistons.find((p) => p.id === 'king-3.5');
+      Object.assign(king, { calibration_state: 'partially_calibrated', backing_runs: 2 });
+      writeFileSync(backupFile, JSON.stringify(backup, null, 2));
+      await session.execute('window.__beforeReload = true; location.reload(); return true;');
+      await waitFor('the reloaded page', () => session.execute('return !window.__beforeReload && !!document.querySelector("main.content")'));
+      await waitForReady(session);
+      const centre = (css, text) =>
+        session.execute(
+          `const [css, text] = arguments;
+           const el = [...document.querySelectorAll(css)].find((e) => e.textContent.trim() === text);
+           const r = el.getBoundingClientRect();
+           return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];`,
+          [css, text],
+        );
+      at.pistonsNav = await centre('aside.sidebar nav button', 'Shocks & Pistons');
+      at.historyNav = await centre('aside.sidebar nav button', 'Run History');
+      await openScreen(session, 'Shocks & Pistons');
+      at.import = await centre('main.content label', 'Import');
+      await openScreen(session, 'Run History');
+      at.print = await waitFor('the print button', () => centre('main.content button', 'Print / PDF').catch(() => null));
+    } finally {
+      await endSession(session, data);
+    }
+
+    const err = openSync(data.stderr, 'a');
+    app = spawn(process.env.VORREL_BIN, [], {
+      env: { ...process.env, XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, GSETTINGS_BACKEND: 'memory' },
+      stdio: ['ignore', 'ignore', err],
+    });
+    closeSync(err);
+  });
+
+  after(async () => {
+    if (app && app.exitCode === null) {
+      app.kill('SIGTERM');
+      await Promise.race([new Promise((r) => app.once('exit', r)), sleep(5000)]);
+      if (app.exitCode === null && app.signalCode === null) app.kill('SIGKILL');
+    }
+  });
+
+  const main = () => waitFor('the Vorrel window', () => windowNamed('Vorrel'), 20000, 200);
+  const click = (win, [x, y]) => xdo('mousemove', '--window', win, String(x), String(y), 'click', '1');
+  // Clicks until the dialog opens: the page may still be starting.
+  const openDialog = async (steps, title) =>
+    waitFor(`the "${title}" dialog`, async () => {
+      const win = await main();
+      for (const step of steps) {
+        click(win, step);
+        await sleep(300);
+      }
+      return waitFor(title, () => windowNamed(title), 2000, 100).catch(() => null);
+    }, 30000, 0);
+
+  it('imports the file chosen in the desktop file chooser', async () => {
+    const dialog = await openDialog([at.pistonsNav, at.import], 'Select File');
+    xdo('windowfocus', '--sync', dialog);
+    // The location entry takes a typed path, as a user would paste one.
+    xdo('key', 'ctrl+l');
+    await sleep(500);
+    xdo('key', 'ctrl+a');
+    xdo('type', '--delay', '10', backupFile);
+    await sleep(300);
+    xdo('key', 'Return');
+    await waitFor('the chooser to close', () => !windowNamed('Select File'), 10000, 100);
+    await waitFor('the imported calibration', () =>
+      sql(data.db, "SELECT calibration_state || ' ' || backing_runs FROM pistons WHERE id = 'king-3.5'") === 'partially_calibrated 2', 10000, 100);
+  });
+
+  it('prints the setup sheet to a PDF through the print dialog', async () => {
+    const pdf = join(data.documents, 'output.pdf');
+    const dialog = await openDialog([at.historyNav, at.print], 'Print');
+    xdo('windowfocus', '--sync', dialog);
+    // "Print to File" is the only printer here: select it, then print.
+    await waitFor('the dialog to print', async () => {
+      xdo('key', 'Down');
+      await sleep(200);
+      xdo('key', 'Return');
+      await sleep(500);
+      return !windowNamed('Print');
+    }, 15000, 0);
+    await waitFor('the PDF', () => existsSync(pdf) && statSync(pdf).size > 1000, 20000, 200);
+    await sleep(500);
+    assert.equal(readFileSync(pdf).subarray(0, 5).toString(), '%PDF-');
+    assert.match(readFileSync(pdf, 'latin1').slice(-1024), /%%EOF\s*$/);
+    copyFileSync(pdf, join(ARTIFACTS(), 'setup-sheet.pdf'));
+  });
+});

@@ -1,0 +1,352 @@
+// One valving pass after another on the real window: a truck with its four
+// corners stored through the bridge, its front-left target, a suggested
+// stack, a pasted dyno run, the correction, the corrected stack and a
+// simulated second run; then metric units and a corner without a shock.
+// Checked against the page and the database file; screenshots per step;
+// then the timings of the three steps a tuner waits for.
+import assert from 'node:assert/strict';
+import { loadavg } from 'node:os';
+import { after, before, describe, it } from 'node:test';
+import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
+import {
+  clickText,
+  panelText,
+  percentiles,
+  reportTiming,
+  saveShot,
+  scrollToPanel,
+  setValue,
+  textOf,
+  timeInPage,
+  waitForPanel,
+  waitForText,
+} from './page.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const IN = 0.0254;
+const N_PER_LBF = 4.4482216152605;
+const PA_PER_PSI = 6894.757293168;
+const LBF_IN = N_PER_LBF / IN;
+
+function truck(id, make, model) {
+  return {
+    id,
+    make,
+    model,
+    year: 2021,
+    notes: '',
+    wheelbase_m: 127.4 * IN,
+    track_front_m: 63.5 * IN,
+    track_rear_m: 63.5 * IN,
+    mass: { AxleSplit: { front_axle_kg: 1150, rear_axle_kg: 1000, front_unsprung_kg: 95, rear_unsprung_kg: 110 } },
+    added_load: [],
+    use_case: {
+      terrain: { rock_crawl: 1, technical_trail: 1, whoops: 1, high_speed_desert: 1 },
+      driving_style: 0.4,
+      tire: { diameter_m: 34 * IN, pressure_kpa_min: 82.7, pressure_kpa_max: 124.1 },
+    },
+  };
+}
+
+function coilover(front) {
+  return {
+    brand: 'King',
+    series: '2.5 coilover',
+    shock_type: 'Coilover',
+    bore_m: 0.0635,
+    shaft_m: 0.875 * IN,
+    stroke_m: (front ? 12 : 14) * IN,
+    piston_id: 'king-2.5',
+    motion_ratio: { Direct: front ? 1.6 : 1.3 },
+    spring: { Single: { rate_n_per_m: (front ? 450 : 250) * LBF_IN } },
+    shocks_per_corner: 1,
+    bypass_tubes: [],
+  };
+}
+
+// What a tuner copies off the dyno sheet: in/s, compression lbf, rebound lbf.
+const DYNO_ROWS = [
+  'velocity_ips, comp_lbf, reb_lbf',
+  '1, 130, 10',
+  '2, 190, 95',
+  '3, 240, 190',
+  '5, 330, 370',
+  '8, 440, 610',
+  '12, 560, 880',
+  '16, 670, 1130',
+  '20, 770, 1350',
+].join('\n');
+
+const CORNERS = ['FrontLeft', 'FrontRight', 'RearLeft', 'RearRight'];
+
+// In-page probes of what the screen shows.
+const metrics = (session, heading) =>
+  session.execute(
+    `const panel = [...document.querySelectorAll('.panel')].find((p) => p.querySelector('h2')?.textContent === arguments[0]);
+     return panel ? [...panel.querySelectorAll('.metric')].map((m) => [m.querySelector('.k').textContent, m.querySelector('.v').textContent]) : null;`,
+    [heading],
+  );
+const legend = (session) =>
+  session.execute('return [...document.querySelectorAll(".recharts-legend-item-text")].map((e) => e.textContent)');
+const chartTexts = (session) =>
+  // The chart draws the force title's double space as a space and a no-break space.
+  session.execute('return [...document.querySelectorAll(".recharts-wrapper text")].map((e) => e.textContent.replace(/\u00a0/g, " "))');
+const lineCount = (session) => session.execute('return document.querySelectorAll(".recharts-line-curve").length');
+const suggestDisabled = (session) =>
+  session.execute('return [...document.querySelectorAll("button")].find((b) => b.textContent === "Suggest stack").disabled');
+const ok = async (p) => {
+  const r = await p;
+  assert.equal(r.ok, true, JSON.stringify(r));
+  return r.value;
+};
+
+describe('valving session', { timeout: 900000 }, () => {
+  let session;
+  const data = newDataHome('session');
+  let target;
+
+  before(async () => {
+    session = await launch(data);
+    await waitFor('start-up', async () => (await session.findAll('main.content .loading')).length === 0, 20000);
+    await ok(invokeInPage(session, 'seed_defaults'));
+    // The second truck is missing its front-right shock; the first is saved last, so it lists first.
+    await ok(invokeInPage(session, 'save_vehicle', { vehicle: truck('veh-bronco', 'Ford', 'Bronco') }));
+    for (const corner of ['FrontLeft', 'RearLeft', 'RearRight']) {
+      await ok(invokeInPage(session, 'save_shock', { vehicleId: 'veh-bronco', corner, shock: coilover(corner.startsWith('Front')) }));
+    }
+    await ok(invokeInPage(session, 'save_vehicle', { vehicle: truck('veh-tacoma', 'Toyota', 'Tacoma TRD') }));
+    for (const corner of CORNERS) {
+      await ok(invokeInPage(session, 'save_shock', { vehicleId: 'veh-tacoma', corner, shock: coilover(corner.startsWith('Front')) }));
+    }
+    // The page lists vehicles at start-up: load it again to see the two trucks.
+    await session.cmd('POST', '/refresh', {});
+    await waitFor('start-up after reload', async () =>
+      session.execute('return !!document.querySelector("main.content h1") && !document.querySelector("main.content .loading")'), 20000);
+  });
+
+  after(async () => {
+    await endSession(session, data);
+  });
+
+  it('runs a tuner through target, suggestion, dyno import, correction and a second run', async () => {
+    assert.equal(await session.execute('return document.querySelector("#session-vehicle").value'), 'veh-tacoma');
+    const options = await session.execute('return [...document.querySelectorAll("#session-vehicle option")].map((o) => o.text)');
+    assert.deepEqual(options, ['— select —', 'Toyota Tacoma TRD', 'Ford Bronco']);
+
+    // 1. The front-left target, as compute_target answers it.
+    target = await ok(invokeInPage(session, 'compute_target', { vehicleId: 'veh-tacoma', corner: 'FrontLeft', config: null }));
+    await waitForPanel(session, 'Target — corner');
+    const figures = Object.fromEntries(await metrics(session, 'Target — corner'));
+    assert.deepEqual(figures, {
+      'sprung kg': target.sprung_kg.toFixed(0),
+      'wheel rate lbf/in': (target.wheel_rate_n_per_m / LBF_IN).toFixed(0),
+      'ride freq Hz': target.natural_freq_hz.toFixed(2),
+      'static sag': `${(target.static_shock_sag_m / IN).toFixed(2)}″`,
+      'ride height': `${(target.ride_height_m / IN).toFixed(1)}″`,
+      'shaft C comp': target.shaft_damping_comp.toFixed(0),
+      'shaft C reb': target.shaft_damping_rebound.toFixed(0),
+    });
+    assert.match(await panelText(session, 'Target — corner'), /spring OK for load/);
+    assert.deepEqual(await legend(session), ['target comp']);
+    assert.equal(await textOf(session, 'main.content > div > p.hint:last-child'), 'Toyota Tacoma TRD · corner FL');
+    await saveShot(session, 'session-01-target');
+
+    // 2. A buildable stack.
+    await clickText(session, 'Suggest stack');
+    const suggested = await waitForPanel(session, 'Suggested stack (buildable)', true, 60000);
+    assert.match(suggested, /fit rms \d+ lbf/);
+    assert.match(suggested, /Compression\n\d× \d\.\d\din OD · 0\.\d{3}in · face/);
+    assert.match(suggested, /Rebound\n\d× \d\.\d\din OD · 0\.\d{3}in · face/);
+    assert.match(suggested, /Worst fit: [CR]@\d+in\/s [+-]?\d+/);
+    assert.deepEqual(Object.fromEntries(await metrics(session, 'Suggested stack (buildable)'))['gas psi'], '150');
+    assert.deepEqual(await legend(session), ['target comp', 'suggested comp']);
+    await scrollToPanel(session, 'Suggested stack (buildable)');
+    await saveShot(session, 'session-02-suggested');
+
+    // 3. Rows off the dyno sheet, imported and corrected.
+    await setValue(session, 'textarea', DYNO_ROWS);
+    await scrollToPanel(session, 'Dyno import');
+    await saveShot(session, 'session-03-pasted');
+    await clickText(session, 'Import & correct');
+    const correction = await waitForPanel(session, 'Correction', true, 120000);
+    const [, state, residual] = correction.match(/calibration: (theoretical|partially_calibrated|calibrated) · residual (\d+\.\d)%/);
+    const advice = await session.execute('return [...document.querySelectorAll(".advice")].map((a) => a.className + ": " + a.textContent)');
+    const onTarget = correction.includes('On target across all zones. Stack is dialed.');
+    assert.ok(onTarget || advice.length > 0, correction);
+    assert.ok(advice.every((a) => /^advice (Under|OnTarget|Over): \S/.test(a)), advice.join('\n'));
+    assert.deepEqual(await legend(session), ['target comp', 'suggested comp', 'measured comp']);
+    assert.equal(await lineCount(session), 6);
+
+    // The run, the recalibrated piston and the session record in the database.
+    const runs = sql(data.db, "SELECT vehicle_id, corner, stack_id, piston_id, json_extract(json, '$.source'), json_extract(json, '$.gas_pressure_pa') FROM dyno_runs");
+    assert.deepEqual(runs.split('|'), ['veh-tacoma', 'FrontLeft', 'suggested', 'king-2.5', 'laba7_csv', String(150 * PA_PER_PSI)]);
+    const runCurve = JSON.parse(sql(data.db, "SELECT json_extract(json, '$.curve') FROM dyno_runs"));
+    assert.deepEqual(runCurve.grid.points_mps, target.target_curve.grid.points_mps);
+    assert.equal(runCurve.compression_n[0], 130 * N_PER_LBF);
+    const piston = sql(data.db, "SELECT calibration_state, backing_runs, json_extract(json, '$.calibration.area_scale') FROM pistons WHERE id = 'king-2.5'").split('|');
+    assert.deepEqual(piston.slice(0, 2), [state, '1']);
+    assert.notEqual(Number(piston[2]), 1, 'the piston was recalibrated');
+    const record = JSON.parse(sql(data.db, 'SELECT json FROM sessions'));
+    assert.equal((record.calibration_relative_residual * 100).toFixed(1), residual);
+    // The screen's figure is the back end's own measure of the same run.
+    const conv = await metrics(session, 'Convergence');
+    assert.deepEqual(conv, [['run 1 rms (lbf)', (record.target_vs_measured_rms_n / N_PER_LBF).toFixed(0)]]);
+    await scrollToPanel(session, 'Convergence');
+    await saveShot(session, 'session-04-correction');
+
+    // 4. The corrected stack becomes the proposal.
+    await clickText(session, 'Apply correction → new suggested stack');
+    await waitForPanel(session, 'Correction', false);
+    assert.ok(await panelText(session, 'Suggested stack (buildable)'));
+    assert.deepEqual(await legend(session), ['target comp', 'suggested comp']);
+    assert.equal((await metrics(session, 'Convergence')).length, 1);
+    await scrollToPanel(session, 'Convergence');
+    await saveShot(session, 'session-05-applied');
+
+    // 5. A simulated second run against it: two convergence figures.
+    await clickText(session, 'Simulate run (demo)');
+    await waitFor('the second convergence figure', async () => (await metrics(session, 'Convergence'))?.length === 2, 120000);
+    await waitForPanel(session, 'Correction');
+    assert.equal(sql(data.db, 'SELECT count(*) FROM dyno_runs'), '2');
+    assert.equal(sql(data.db, "SELECT backing_runs FROM pistons WHERE id = 'king-2.5'"), '2');
+    const rms = sql(data.db, "SELECT json_extract(json, '$.target_vs_measured_rms_n') FROM sessions ORDER BY created_at").split('\n');
+    assert.deepEqual((await metrics(session, 'Convergence')).map(([, v]) => v), rms.map((r) => (Number(r) / N_PER_LBF).toFixed(0)));
+    await scrollToPanel(session, 'Convergence');
+    await saveShot(session, 'session-06-second-run');
+
+    // 6. Metric units relabel the chart and the figures; kg, inches, psi and mm² stay.
+    await clickText(session, 'metric', '.unit-toggle button');
+    await waitFor('metric chart', async () => (await chartTexts(session)).includes('shaft velocity (m/s)'));
+    const texts = await chartTexts(session);
+    assert.ok(texts.includes('force (N)  comp ↑ / reb ↓'), texts.join(' | '));
+    const metricTarget = Object.fromEntries(await metrics(session, 'Target — corner'));
+    assert.equal(metricTarget['wheel rate N/m'], target.wheel_rate_n_per_m.toFixed(0));
+    assert.equal(metricTarget['static sag'], figures['static sag']);
+    assert.deepEqual((await metrics(session, 'Convergence')).map(([k, v]) => [k, v]), rms.map((r, i) => [`run ${i + 1} rms (N)`, Number(r).toFixed(0)]));
+    assert.match(await panelText(session, 'Suggested stack (buildable)'), /\d× \d+\.\d\dmm OD · 0\.\d{3}mm · face/);
+    await scrollToPanel(session, 'Suggested stack (buildable)');
+    await saveShot(session, 'session-07-metric');
+    await clickText(session, 'imperial', '.unit-toggle button');
+
+    // 7. A corner without a shock setup.
+    await setValue(session, '#session-vehicle', 'veh-bronco');
+    await waitForText(session, 'main.content > div > p.hint:last-child', 'Ford Bronco · corner FL');
+    await clickText(session, 'FR', '.corner-pills button');
+    await waitForText(session, 'main.content', 'no shock setup for FrontRight');
+    assert.equal(await panelText(session, 'Target — corner'), null);
+    assert.equal(await suggestDisabled(session), true);
+    assert.match(await panelText(session, 'Overlay — target vs suggested vs measured'), /No curve yet — pick a vehicle \+ corner\./);
+    await scrollToPanel(session, 'Overlay — target vs suggested vs measured');
+    await saveShot(session, 'session-08-no-setup');
+  });
+
+  it('times suggest, import and a unit switch in the page (20 each)', async () => {
+    const REPS = 20;
+    const loadBefore = loadavg()[0];
+    await setValue(session, '#session-vehicle', 'veh-tacoma');
+    await clickText(session, 'FL', '.corner-pills button');
+    await waitForPanel(session, 'Target — corner');
+    const button = (text) => `[...document.querySelectorAll('button')].find((b) => b.textContent === ${JSON.stringify(text)})`;
+    const panel = (heading) => `[...document.querySelectorAll('.panel')].find((p) => p.querySelector('h2')?.textContent === ${JSON.stringify(heading)})`;
+    const legendHas = (name) => `[...document.querySelectorAll('.recharts-legend-item-text')].some((e) => e.textContent === ${JSON.stringify(name)})`;
+
+    // "Suggest stack" from a corner without a proposal until the panel and its curve are drawn.
+    const suggestMs = [];
+    for (let i = 0; i < REPS; ++i) {
+      await clickText(session, 'RL', '.corner-pills button');
+      await clickText(session, 'FL', '.corner-pills button');
+      await waitFor('a fresh corner', () =>
+        session.execute(`return !${panel('Suggested stack (buildable)')} && !!${panel('Target — corner')} && !${button('Suggest stack')}.disabled`));
+      suggestMs.push(await timeInPage(session, `${button('Suggest stack')}.click()`,
+        `return !!${panel('Suggested stack (buildable)')} && ${legendHas('suggested comp')}`, 60000));
+    }
+
+    // "Import & correct" on the pasted rows until the correction panel is drawn.
+    await clickText(session, 'Suggest stack');
+    await waitForPanel(session, 'Suggested stack (buildable)', true, 60000);
+    await setValue(session, 'textarea', DYNO_ROWS);
+    const importMs = [];
+    for (let i = 0; i < REPS; ++i) {
+      if (await panelText(session, 'Correction')) {
+        await clickText(session, 'Apply correction → new suggested stack');
+        await waitForPanel(session, 'Correction', false);
+      }
+      importMs.push(await timeInPage(session, `${button('Import & correct')}.click()`,
+        `return !!${panel('Correction')} && ${legendHas('measured comp')}`, 120000));
+    }
+
+    // Unit switch with every panel and three curves on screen, until the chart is relabelled.
+    const titleIs = (t) => `return [...document.querySelectorAll('.recharts-wrapper text')].some((e) => e.textContent === ${JSON.stringify(t)})`;
+    const unitToggle = (u) => `[...document.querySelectorAll('.unit-toggle button')].find((b) => b.textContent === '${u}').click()`;
+    const switchUnits = async () => {
+      const ms = [];
+      for (let i = 0; i < REPS; ++i) {
+        ms.push(await timeInPage(session, unitToggle('metric'), titleIs('shaft velocity (m/s)')));
+        ms.push(await timeInPage(session, unitToggle('imperial'), titleIs('shaft velocity (in/s)')));
+      }
+      return ms;
+    };
+    const unitsFullMs = await switchUnits();
+
+    // The same switch on a corner whose chart is empty, as the baseline without the chart.
+    await setValue(session, '#session-vehicle', 'veh-bronco');
+    await clickText(session, 'FR', '.corner-pills button');
+    await waitForText(session, 'main.content', 'no shock setup for FrontRight');
+    const emptyMs = [];
+    for (let i = 0; i < REPS; ++i) {
+      emptyMs.push(await timeInPage(session, unitToggle('metric'), "return document.querySelector('.u.active').textContent === 'metric'"));
+      emptyMs.push(await timeInPage(session, unitToggle('imperial'), "return document.querySelector('.u.active').textContent === 'imperial'"));
+    }
+
+    // The two commands alone, through the same bridge, timed in the page.
+    const commandMs = await session.execute(
+      `const [reps, target] = arguments;
+       const invoke = window.__VORREL__.invoke;
+       const args = { vehicleId: 'veh-tacoma', corner: 'FrontLeft', gasPsi: 150, config: null };
+       const suggest = [], imports = [];
+       let proposal;
+       for (let i = 0; i < reps; ++i) {
+         const t0 = performance.now();
+         proposal = await invoke('suggest', args);
+         suggest.push(performance.now() - t0);
+       }
+       const curve = target.target_curve;
+       for (let i = 0; i < reps; ++i) {
+         const run = { id: 'run-bench-' + i, source: 'laba7_csv', vehicle_id: 'veh-tacoma', corner: 'FrontLeft',
+           stack_id: proposal.stack.id, piston_id: 'king-2.5', gas_pressure_pa: proposal.stack.gas_pressure_pa,
+           temperature_c: null, samples: [],
+           curve: { ...curve, compression_n: curve.compression_n.map((f) => f * 0.9), rebound_n: curve.rebound_n.map((f) => f * 1.1) } };
+         const t0 = performance.now();
+         await invoke('import_run_and_correct', { run, gasPsi: 150, stack: proposal.stack, config: null });
+         imports.push(performance.now() - t0);
+       }
+       return { suggest, imports };`,
+      [REPS, target],
+      600000,
+    );
+
+    const suggestUi = percentiles(suggestMs);
+    const suggestCmd = percentiles(commandMs.suggest);
+    const importUi = percentiles(importMs);
+    const importCmd = percentiles(commandMs.imports);
+    const unitsFull = percentiles(unitsFullMs);
+    const unitsEmpty = percentiles(emptyMs);
+    const summary = {
+      // Other work on the machine shows in these figures: the load before and after.
+      load_average_1min: [loadBefore, loadavg()[0]].map((l) => Number(l.toFixed(2))),
+      suggest_click_to_panel_and_chart: { ...suggestUi, samples_ms: suggestMs },
+      suggest_command_alone: suggestCmd,
+      suggest_ui_share_p50_ms: suggestUi.p50_ms - suggestCmd.p50_ms,
+      import_click_to_correction_panel: { ...importUi, samples_ms: importMs },
+      import_command_alone: importCmd,
+      import_ui_share_p50_ms: importUi.p50_ms - importCmd.p50_ms,
+      unit_switch_chart_redrawn: { ...unitsFull, samples_ms: unitsFullMs },
+      unit_switch_empty_chart: unitsEmpty,
+      // What the three-layer chart adds to a unit switch.
+      chart_share_of_unit_switch_p50_ms: unitsFull.p50_ms - unitsEmpty.p50_ms,
+    };
+    reportTiming('session-timing', summary);
+    for (const s of [suggestUi, suggestCmd, importUi, importCmd]) assert.equal(s.n, REPS);
+    assert.equal(unitsFull.n, 2 * REPS);
+  });
+});

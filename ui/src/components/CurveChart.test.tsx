@@ -1,0 +1,72 @@
+import { cleanup, render, screen } from '@testing-library/react';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { DampingCurve } from '../types';
+import { CurveChart } from './CurveChart';
+
+const ZONES = { low_speed_max_mps: 0.0635, knee_mps: 0.2032, reb_low_speed_max_mps: 0.1016, reb_knee_mps: 0.254 };
+const curve = (inPerS: number[], f: number): DampingCurve => ({
+  grid: { points_mps: inPerS.map((v) => v * 0.0254) },
+  compression_n: inPerS.map((v) => v * f),
+  rebound_n: inPerS.map((v) => v * f * 1.5),
+  zones: ZONES,
+});
+
+// jsdom lays nothing out: give the chart's container a size and a resize
+// observer that reports it once.
+const sizeProps = ['clientWidth', 'clientHeight'] as const;
+beforeAll(() => {
+  Object.defineProperty(HTMLElement.prototype, 'clientWidth', { configurable: true, get: () => 800 });
+  Object.defineProperty(HTMLElement.prototype, 'clientHeight', { configurable: true, get: () => 380 });
+  globalThis.ResizeObserver = class {
+    constructor(private cb: ResizeObserverCallback) {}
+    observe() {
+      this.cb([], this as unknown as ResizeObserver);
+    }
+    unobserve() {}
+    disconnect() {}
+  };
+});
+afterAll(() => {
+  for (const p of sizeProps) delete (HTMLElement.prototype as unknown as Record<string, unknown>)[p];
+  delete (globalThis as { ResizeObserver?: unknown }).ResizeObserver;
+});
+afterEach(cleanup);
+
+describe('CurveChart', () => {
+  it('shows only the empty text when no layer has a curve', () => {
+    const { container } = render(
+      <CurveChart units="imperial" layers={[{ name: 'target', curve: null, color: 'red' }, { name: 'x', color: 'blue' }]} />,
+    );
+    expect(container.innerHTML).toBe('<div class="plot-empty">No curve yet — pick a vehicle + corner.</div>');
+  });
+
+  it('draws two unmarked lines per drawn layer, one legend entry each, and the zone lines on the axis', () => {
+    const { container } = render(
+      <CurveChart
+        units="imperial"
+        layers={[
+          { name: 'target', curve: curve([1, 2, 3, 5, 9], 40), color: 'var(--target)', dashed: true },
+          { name: 'suggested', curve: null, color: 'var(--suggested)' },
+          { name: 'measured', curve: curve([1, 2, 3, 5, 9], 50), color: 'var(--measured)' },
+        ]}
+      />,
+    );
+    const lines = [...container.querySelectorAll('.recharts-line-curve')];
+    expect(lines).toHaveLength(4);
+    expect(lines.map((l) => l.getAttribute('stroke-dasharray'))).toEqual(['5 4', '5 4', null, null]);
+    expect(container.querySelectorAll('.recharts-line-dots, .recharts-dot')).toHaveLength(0);
+    const legend = [...container.querySelectorAll('.recharts-legend-item-text')].map((e) => e.textContent);
+    expect(legend).toEqual(['target comp', 'measured comp']);
+    // The axis ends at 9 in/s: the 10 in/s rebound knee is not drawn.
+    for (const label of ['LSC', 'HSC', 'LSR']) expect(screen.getByText(label)).toBeTruthy();
+    expect(screen.queryByText('HSR')).toBeNull();
+    expect(screen.getByText('shaft velocity (in/s)')).toBeTruthy();
+    // Round ticks, yet the speed axis ends at the fastest point: the lines
+    // reach the axis's right end.
+    const ticks = [...container.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent);
+    expect(ticks).toEqual(['0', '2', '4', '6', '8', '-150', '-100', '-50', '0', '50', '100']);
+    const axisEnd = container.querySelector('.recharts-xAxis .recharts-cartesian-axis-line')!.getAttribute('x2');
+    const lineEnd = lines[0].getAttribute('d')!.match(/([\d.]+),[\d.]+$/)![1];
+    expect(Number(lineEnd)).toBeCloseTo(Number(axisEnd), 6);
+  });
+});

@@ -1,0 +1,39 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { numberFromInput, roundTo } from '../units';
+import { NumberInput } from './NumberInput';
+
+// A record field shown rounded to a whole number, as the editor's inch entries are.
+function Host() {
+  const [v, setV] = useState(110);
+  return (
+    <>
+      <NumberInput value={roundTo(v, 0)} onText={(t) => setV(numberFromInput(t))} />
+      <output>{v}</output>
+    </>
+  );
+}
+
+afterEach(cleanup);
+
+describe('NumberInput', () => {
+  it('keeps what is typed while focused and shows the record once focus leaves', () => {
+    render(<Host />);
+    const el = screen.getByRole('spinbutton') as HTMLInputElement;
+    el.focus();
+    fireEvent.change(el, { target: { value: '' } });
+    expect([el.value, screen.getByRole('status').textContent]).toEqual(['', '0']);
+    fireEvent.change(el, { target: { value: '118.4' } });
+    expect([el.value, screen.getByRole('status').textContent]).toEqual(['118.4', '118.4']);
+    fireEvent.blur(el);
+    expect(el.value).toBe('118');
+  });
+
+  it('without focus shows the record straight away', () => {
+    render(<Host />);
+    const el = screen.getByRole('spinbutton') as HTMLInputElement;
+    fireEvent.change(el, { target: { value: '' } });
+    expect(el.value).toBe('0');
+  });
+});

@@ -1,0 +1,34 @@
+import { useState, type CSSProperties } from 'react';
+
+interface Props {
+  // The value the record shows; null (or a value that is no number) is an empty entry.
+  value: number | null;
+  onText: (text: string) => void;
+  step?: number | string;
+  title?: string;
+  placeholder?: string;
+  style?: CSSProperties;
+  id?: string;
+}
+
+// A number entry that keeps what the user types while it has focus and shows
+// the record's value otherwise. Shown values are often rounded (whole inches,
+// whole psi) and an empty entry reads as 0: bound straight to the record, the
+// text would change under the cursor (110.4 typed into whole inches turns
+// back into 110 as the 4 is typed, a cleared entry becomes 0).
+export function NumberInput({ value, onText, ...rest }: Props) {
+  const [draft, setDraft] = useState<string | null>(null);
+  const shown = value !== null && Number.isFinite(value) ? String(value) : '';
+  return (
+    <input
+      type="number"
+      {...rest}
+      value={draft ?? shown}
+      onChange={(e) => {
+        if (document.activeElement === e.target) setDraft(e.target.value);
+        onText(e.target.value);
+      }}
+      onBlur={() => setDraft(null)}
+    />
+  );
+}

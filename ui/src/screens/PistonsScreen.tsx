@@ -1,7 +1,0 @@
-export function PistonsScreen() {
-  return (
-    <div>
-      <h1>Shocks &amp; Pistons</h1>
-    </div>
-  );
-}

@@ -1,7 +1,0 @@
-export function RunHistoryScreen() {
-  return (
-    <div>
-      <h1>Run History</h1>
-    </div>
-  );
-}

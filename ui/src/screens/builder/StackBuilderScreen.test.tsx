@@ -1,0 +1,169 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useAppStore } from '../../store';
+import { deferred, installFakeBridge, removeFakeBridge } from '../../test/fakeBridge';
+import type { DampingCurve, Piston, StackSetup } from '../../types';
+import { StackBuilderScreen } from './StackBuilderScreen';
+
+// The chart shows which curve it was given; drawing it is the chart's own test.
+vi.mock('../../components/CurveChart', () => ({
+  CurveChart: ({ layers, units }: { layers: { name: string; color: string; curve?: DampingCurve | null }[]; units: string }) => (
+    <div data-testid="chart">
+      {layers.map((l) => `${l.name} ${l.color} ${units} ${l.curve ? l.curve.compression_n[0] : 'none'}`).join()}
+    </div>
+  ),
+}));
+
+const piston = (id: string, boreIn: number): Piston => ({
+  id,
+  brand: 'Fox',
+  name: `Fox ${boreIn}`,
+  bore_m: boreIn * 0.0254,
+  shaft_m: 0.0159,
+  port_count: 4,
+  port_area_total_m2: 1e-4,
+  bleed_area_min_m2: 1e-6,
+  bleed_area_max_m2: 2e-6,
+  seat_radius_m: 0.01,
+  calibration_state: 'theoretical',
+  calibration: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
+  backing_runs: 0,
+});
+const PISTONS = [piston('fox-20', 2), piston('fox-25', 2.5)];
+const curveOf = (force: number) => ({ compression_n: [force], rebound_n: [force] }) as unknown as DampingCurve;
+
+// Every predict call waits until the test answers it.
+function holdPredictions() {
+  const pending: { args: Record<string, unknown>; answer: (force: number) => Promise<void>; fail: (e: string) => Promise<void> }[] = [];
+  installFakeBridge({
+    predict: (args) => {
+      const d = deferred<DampingCurve>();
+      pending.push({
+        args,
+        answer: (force) => act(async () => d.resolve(curveOf(force))),
+        fail: (e) => act(async () => d.reject(e)),
+      });
+      return d.promise;
+    },
+  });
+  return pending;
+}
+
+const chart = () => screen.getByTestId('chart').textContent;
+const thk = (side: string, i: number) =>
+  document.querySelectorAll<HTMLInputElement>(`[data-side=${side}] input[aria-label=thk]`)[i];
+const type = (el: HTMLInputElement | HTMLSelectElement, value: string) =>
+  act(async () => fireEvent.change(el, { target: { value } }));
+
+beforeEach(() => useAppStore.setState({ pistons: PISTONS, units: 'imperial' }));
+afterEach(() => {
+  cleanup();
+  removeFakeBridge();
+  vi.restoreAllMocks();
+});
+
+describe('StackBuilderScreen', () => {
+  it('draws only the answer for the current stack when answers come out of order', async () => {
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    expect(chart()).toBe('predicted var(--suggested) imperial none');
+    expect(calls).toHaveLength(1);
+
+    await type(thk('compression', 0), '0.014');
+    await type(thk('compression', 0), '0.016');
+    expect(calls).toHaveLength(3);
+    const sent = calls.map((c) => (c.args.stack as StackSetup).compression.shims[0].thickness_m);
+    expect(sent).toEqual([0.012 * 0.0254, 0.014 * 0.0254, 0.016 * 0.0254]);
+
+    // The newest answer first, then the two it superseded.
+    await calls[2].answer(300);
+    expect(chart()).toContain(' 300');
+    await calls[0].answer(100);
+    await calls[1].answer(200);
+    expect(chart()).toContain(' 300');
+
+    // In order of asking: an answer for a stack already edited again is dropped too.
+    await type(thk('compression', 0), '0.018');
+    await type(thk('compression', 0), '0.02');
+    await calls[3].answer(400);
+    expect(chart()).toContain(' 300');
+    await calls[4].answer(500);
+    expect(chart()).toContain(' 500');
+
+    // A failure is logged and the chart keeps its curve.
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await type(thk('compression', 0), '0.022');
+    await calls[5].fail('piston fox-20 not found');
+    expect(logged).toHaveBeenCalledWith('predict failed', 'piston fox-20 not found');
+    expect(chart()).toContain(' 500');
+  });
+
+  it('sends the preview shock, the piston id and the whole default stack', async () => {
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    const { shock, pistonId, stack } = calls[0].args as { shock: Record<string, unknown>; pistonId: string; stack: StackSetup };
+    expect(pistonId).toBe('fox-20');
+    expect(shock).toMatchObject({ piston_id: 'fox-20', bore_m: 0.0508, shock_type: 'Coilover', motion_ratio: { Direct: 1.5 } });
+    expect(stack.compression.shims.map((s) => [s.od_m, s.count, s.role])).toEqual([
+      [0.0508 * 0.97, 2, 'face'],
+      [0.0508 * 0.63, 1, 'clamp'],
+    ]);
+    expect(stack.bleed_area_m2).toBe(1.5e-6);
+    expect((screen.getByLabelText('Bleed area (mm²)') as HTMLInputElement).value).toBe('1.5');
+    expect((screen.getByLabelText('Gas / IFP (psi)') as HTMLInputElement).value).toBe('150');
+    expect((screen.getByLabelText('Crossover gap (mm)') as HTMLInputElement).value).toBe('0');
+  });
+
+  it('switches to metric from the same stack and curve without asking again', async () => {
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    await calls[0].answer(123);
+    await act(async () => useAppStore.setState({ units: 'metric' }));
+    expect(calls).toHaveLength(1);
+    expect(thk('compression', 0).value).toBe('0.305');
+    expect(thk('rebound', 0).value).toBe('0.381');
+    expect(screen.getAllByText('thk (mm)')).toHaveLength(2);
+    expect(chart()).toBe('predicted var(--suggested) metric 123');
+  });
+
+  it('starts another piston from its default stack and keeps the old curve until its answer', async () => {
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    await calls[0].answer(100);
+    fireEvent.click(screen.getAllByRole('button', { name: '+ shim' })[0]);
+    expect(document.querySelectorAll('[data-side=compression] .stack-line')).toHaveLength(4);
+
+    await type(screen.getByLabelText('Piston') as HTMLSelectElement, 'fox-25');
+    const last = calls[calls.length - 1].args as { pistonId: string; stack: StackSetup };
+    expect(last.pistonId).toBe('fox-25');
+    expect(last.stack.compression.shims.map((s) => s.od_m)).toEqual([0.0635 * 0.97, 0.0635 * 0.63]);
+    expect(document.querySelectorAll('[data-side=compression] .stack-line')).toHaveLength(3);
+    expect(chart()).toContain(' 100');
+    await calls[calls.length - 1].answer(250);
+    expect(chart()).toContain(' 250');
+  });
+
+  it('reads a cleared or zero count as one and still sends a side left empty', async () => {
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    const count = () => document.querySelector<HTMLInputElement>('[data-side=compression] input[aria-label="×"]')!;
+    await type(count(), '');
+    expect((calls[calls.length - 1].args.stack as StackSetup).compression.shims[0].count).toBe(1);
+    await type(count(), '0');
+    await type(count(), '4');
+    expect((calls[calls.length - 1].args.stack as StackSetup).compression.shims[0].count).toBe(4);
+
+    const remove = () => document.querySelector<HTMLButtonElement>('[data-side=rebound] .stack-line button')!;
+    fireEvent.click(remove());
+    fireEvent.click(remove());
+    expect((calls[calls.length - 1].args.stack as StackSetup).rebound.shims).toEqual([]);
+  });
+
+  it('shows only "No pistons." without pistons', () => {
+    const bridge = installFakeBridge();
+    useAppStore.setState({ pistons: [] });
+    const { container } = render(<StackBuilderScreen />);
+    expect(container.innerHTML).toBe('<div class="loading">No pistons.</div>');
+    expect(bridge.calls).toEqual([]);
+  });
+});

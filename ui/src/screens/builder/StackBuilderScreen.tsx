@@ -1,0 +1,109 @@
+import { useEffect, useId, useMemo, useState } from 'react';
+import { flushSync } from 'react-dom';
+import { api } from '../../api';
+import { CurveChart } from '../../components/CurveChart';
+import { useAppStore } from '../../store';
+import type { DampingCurve, StackSetup } from '../../types';
+import { defaultStack, shockFromPiston } from '../../units';
+import { StackEntries } from './StackEntries';
+import { StackSide } from './StackSide';
+import { addShim, editShim, newShim, removeShim, setStackField, type Side } from './stackEdit';
+
+const SIDES: readonly Side[] = ['compression', 'rebound'];
+
+// A scratch pad: the stack belongs to no vehicle, is never stored, and is
+// gone when the user leaves the screen.
+export function StackBuilderScreen() {
+  const pistons = useAppStore((s) => s.pistons);
+  const units = useAppStore((s) => s.units);
+  const [pistonId, setPistonId] = useState('');
+  const [stack, setStack] = useState<StackSetup | null>(() => (pistons[0] ? defaultStack(pistons[0]) : null));
+  const [curve, setCurve] = useState<DampingCurve | null>(null);
+  const selectId = useId();
+
+  const piston = pistons.find((p) => p.id === pistonId) ?? pistons[0];
+
+  // Pistons that arrive after the screen opened get their default stack too.
+  useEffect(() => {
+    if (piston && !stack) setStack(defaultStack(piston));
+  }, [piston, stack]);
+
+  // Every edit makes a new stack object and sends its own request at once;
+  // an answer is drawn only while the piston and stack it was asked for are
+  // still the shown ones. The unit setting is no input here: switching it
+  // redraws the same curve.
+  useEffect(() => {
+    if (!piston || !stack) return;
+    let current = true;
+    api.predict(shockFromPiston(piston), piston.id, stack).then(
+      (answer) => {
+        // Drawn within this task: the chart library finishes its drawing in
+        // effects, which would otherwise wait for the frame after next.
+        if (current) flushSync(() => setCurve(answer));
+      },
+      (err: unknown) => console.error('predict failed', err),
+    );
+    return () => {
+      current = false;
+    };
+  }, [piston, stack]);
+
+  // The chart is the costly part of the screen: it is drawn again only for
+  // a new curve or unit setting, not for each keystroke in the entries.
+  const chart = useMemo(
+    () => <CurveChart units={units} layers={[{ name: 'predicted', color: 'var(--suggested)', curve }]} />,
+    [units, curve],
+  );
+
+  if (!piston) return <div className="loading">No pistons.</div>;
+
+  const choosePiston = (id: string) => {
+    // All edits go: the new piston starts from its own default stack. The
+    // old curve stays until the new one is answered.
+    const chosen = pistons.find((p) => p.id === id) ?? pistons[0];
+    setPistonId(id);
+    setStack(defaultStack(chosen));
+  };
+  // Edits apply to the latest stack, however quickly they follow each other.
+  const edit = (change: (s: StackSetup) => StackSetup) => setStack((s) => (s ? change(s) : s));
+
+  return (
+    <div>
+      <div className="spread">
+        <div>
+          <h1>Stack Builder</h1>
+          <p className="sub">Edit a stack and watch the forward-model curve update live.</p>
+        </div>
+        <div className="field" style={{ minWidth: 200 }}>
+          <label htmlFor={selectId}>Piston</label>
+          <select id={selectId} value={piston.id} onChange={(e) => choosePiston(e.target.value)}>
+            {pistons.map((p) => (
+              <option key={p.id} value={p.id}>
+                {p.name}
+              </option>
+            ))}
+          </select>
+        </div>
+      </div>
+      <div className="panel">{chart}</div>
+      {stack && (
+        <>
+          <div className="grid2">
+            {SIDES.map((side) => (
+              <StackSide
+                key={side}
+                side={side}
+                shims={stack[side].shims}
+                units={units}
+                onAdd={() => edit((s) => addShim(s, side, newShim(piston)))}
+                onChange={(i, patch) => edit((s) => editShim(s, side, i, patch))}
+                onRemove={(i) => edit((s) => removeShim(s, side, i))}
+              />
+            ))}
+          </div>
+          <StackEntries stack={stack} onChange={(field, value) => edit((s) => setStackField(s, field, value))} />
+        </>
+      )}
+    </div>
+  );
+}

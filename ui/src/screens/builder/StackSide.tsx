@@ -1,0 +1,44 @@
+import type { Shim } from '../../types';
+import type { Units } from '../../units';
+import { ShimLine } from './ShimLine';
+import { shimUnit, type Side } from './stackEdit';
+
+interface Props {
+  side: Side;
+  shims: readonly Shim[];
+  units: Units;
+  onAdd: () => void;
+  onChange: (index: number, patch: Partial<Shim>) => void;
+  onRemove: (index: number) => void;
+}
+
+export function StackSide({ side, shims, units, onAdd, onChange, onRemove }: Props) {
+  const unit = shimUnit(units);
+  return (
+    <div className="panel" data-side={side}>
+      <div className="spread">
+        <h2>{side}</h2>
+        <button className="btn ghost" onClick={onAdd}>
+          + shim
+        </button>
+      </div>
+      <div className="stack-line hint">
+        <span>OD ({unit})</span>
+        <span>thk ({unit})</span>
+        <span>ID ({unit})</span>
+        <span>×</span>
+        <span>role</span>
+      </div>
+      {shims.map((shim, i) => (
+        // Shims have no identity of their own: a line is its place in the list.
+        <ShimLine
+          key={i}
+          shim={shim}
+          units={units}
+          onChange={(patch) => onChange(i, patch)}
+          onRemove={() => onRemove(i)}
+        />
+      ))}
+    </div>
+  );
+}

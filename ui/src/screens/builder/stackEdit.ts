@@ -1,0 +1,79 @@
+// The Stack Builder's entries and edits. Shim sizes follow the unit setting;
+// gas, bleed and gap are always psi, mm² and mm, as tuners quote them.
+import type { Piston, Shim, ShimRole, StackSetup } from '../../types';
+import {
+  inToM,
+  mmToM,
+  mToIn,
+  mToMm,
+  numberFromInput,
+  paToPsi,
+  psiToPa,
+  roundTo,
+  type Units,
+} from '../../units';
+
+export const SHIM_ROLES: readonly ShimRole[] = ['face', 'crossover', 'clamp', 'pivot', 'spacer'];
+
+export type Side = 'compression' | 'rebound';
+
+export const shimUnit = (units: Units): string => (units === 'imperial' ? 'in' : 'mm');
+
+// A shim dimension as its entry shows it: three decimals, trailing zeros dropped.
+export const shimShown = (m: number, units: Units): number =>
+  roundTo(units === 'imperial' ? mToIn(m) : mToMm(m), 3);
+
+export const shimFromInput = (text: string, units: Units): number =>
+  units === 'imperial' ? inToM(numberFromInput(text)) : mmToM(numberFromInput(text));
+
+// An empty, zero, negative or unreadable count is one shim.
+export function countFromInput(text: string): number {
+  const n = numberFromInput(text);
+  return Number.isNaN(n) || n < 1 ? 1 : n;
+}
+
+export const gasShown = (pa: number): number => roundTo(paToPsi(pa), 0);
+export const gasFromInput = (text: string): number => psiToPa(numberFromInput(text));
+export const bleedShown = (m2: number): number => roundTo(m2 * 1_000_000, 3);
+export const bleedFromInput = (text: string): number => numberFromInput(text) / 1_000_000;
+export const gapShown = (m: number): number => roundTo(mToMm(m), 2);
+export const gapFromInput = (text: string): number => mmToM(numberFromInput(text));
+
+// What "+ shim" appends: a face shim a little under the bore.
+export const newShim = (piston: Pick<Piston, 'bore_m'>): Shim => ({
+  od_m: piston.bore_m * 0.95,
+  id_m: inToM(0.5),
+  thickness_m: inToM(0.01),
+  count: 1,
+  role: 'face',
+});
+
+// Every edit answers a new stack object: the live prediction tells a current
+// stack from a superseded one by identity.
+const copy = (stack: StackSetup): StackSetup => structuredClone(stack);
+
+export function editShim(stack: StackSetup, side: Side, index: number, patch: Partial<Shim>): StackSetup {
+  const next = copy(stack);
+  next[side].shims[index] = { ...next[side].shims[index], ...patch };
+  return next;
+}
+
+export function addShim(stack: StackSetup, side: Side, shim: Shim): StackSetup {
+  const next = copy(stack);
+  next[side].shims.push(shim);
+  return next;
+}
+
+export function removeShim(stack: StackSetup, side: Side, index: number): StackSetup {
+  const next = copy(stack);
+  next[side].shims.splice(index, 1);
+  return next;
+}
+
+export type StackField = 'gas_pressure_pa' | 'bleed_area_m2' | 'crossover_gap_m';
+
+export function setStackField(stack: StackSetup, field: StackField, value: number): StackSetup {
+  const next = copy(stack);
+  next[field] = value;
+  return next;
+}

@@ -1,0 +1,84 @@
+import { useState, type ChangeEvent } from 'react';
+import { api } from '../../api';
+import { useAppStore } from '../../store';
+import type { CalibrationBackup } from '../../types';
+import {
+  BACKUP_FILE_NAME,
+  BACKUP_FILE_TYPE,
+  backupFileText,
+  downloadText,
+  exportedMessage,
+  importedMessage,
+  importFailedMessage,
+} from './calibrationFile';
+import { PistonRow } from './PistonRow';
+
+const HEADERS = ['Piston', 'Brand', 'Bore', 'Shaft', 'Ports', 'State', 'Runs', 'Area×', 'Bleed×', 'Cd×', 'Lift offset'];
+
+export function PistonsScreen() {
+  const pistons = useAppStore((s) => s.pistons);
+  const refreshPistons = useAppStore((s) => s.refreshPistons);
+  const [message, setMessage] = useState('');
+
+  // A failing export is left to the console: no file, no message.
+  const exportBackup = async () => {
+    const backup = await api.exportCalibration();
+    downloadText(backupFileText(backup), BACKUP_FILE_TYPE, BACKUP_FILE_NAME);
+    setMessage(exportedMessage);
+  };
+
+  // The input keeps its value, so choosing the same file again starts nothing.
+  const importBackup = async (e: ChangeEvent<HTMLInputElement>) => {
+    const file = e.target.files?.[0];
+    if (!file) return;
+    const text = await file.text();
+    try {
+      const count = await api.importCalibration(JSON.parse(text) as CalibrationBackup);
+      await refreshPistons();
+      setMessage(importedMessage(count));
+    } catch (err) {
+      setMessage(importFailedMessage(err));
+    }
+  };
+
+  return (
+    <div>
+      <div className="spread">
+        <div>
+          <h1>Shocks &amp; Pistons</h1>
+          <p className="sub">The calibration anchor. Each piston's fit is corrected by real dyno runs.</p>
+        </div>
+        <div className="row">
+          <button className="btn ghost" onClick={() => void exportBackup()}>
+            Export calibration
+          </button>
+          <label className="btn ghost">
+            Import
+            <input type="file" accept="application/json" hidden onChange={(e) => void importBackup(e)} />
+          </label>
+        </div>
+      </div>
+      {message && <p className="warn">{message}</p>}
+      <div className="panel">
+        <table>
+          <thead>
+            <tr>
+              {HEADERS.map((h) => (
+                <th key={h}>{h}</th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {pistons.map((p) => (
+              <PistonRow key={p.id} p={p} />
+            ))}
+          </tbody>
+        </table>
+      </div>
+      <p className="hint">
+        Port area / bleed / seat are best-estimate seeds (Fox/King don't publish them) and are corrected per piston by
+        the dyno. Identity params (1.00×, 0 offset) = uncalibrated, nothing hidden.
+      </p>
+    </div>
+  );
+}

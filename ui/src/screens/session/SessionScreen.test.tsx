@@ -1,0 +1,284 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { useAppStore } from '../../store';
+import { deferred, type Handler, installFakeBridge, removeFakeBridge } from '../../test/fakeBridge';
+import type { Corner, DynoRun } from '../../types';
+import type { Units } from '../../units';
+import { curveRms } from './dynoImport';
+import { SessionScreen } from './SessionScreen';
+import { vehicle } from '../../test/records';
+import { loopAnswer, suggestionAnswer, targetAnswer } from './sessionFixtures';
+
+const VEHICLES = [vehicle('veh-1'), vehicle('veh-2', { make: 'Ford', model: 'Raptor' })];
+const initial = useAppStore.getState();
+
+interface Setup {
+  handlers?: Record<string, Handler>;
+  vehicles?: typeof VEHICLES;
+  selected?: string | null;
+  corner?: Corner;
+  units?: Units;
+}
+
+// Answers that work unless a test replaces them.
+const DEFAULTS: Record<string, Handler> = {
+  compute_target: (a) => targetAnswer(a.corner === 'FrontLeft' ? 400 : 500),
+  suggest: () => suggestionAnswer(2.27),
+  get_shock: () => ({ piston_id: 'fox-2.5-ib' }),
+  import_run_and_correct: () => loopAnswer(2.4, 'Soften low-speed compression.'),
+  list_pistons: () => [],
+};
+
+async function setup({ handlers = {}, vehicles = VEHICLES, selected = 'veh-1', corner = 'FrontLeft', units = 'imperial' }: Setup = {}) {
+  const bridge = installFakeBridge({ ...DEFAULTS, ...handlers });
+  useAppStore.setState({ ready: true, vehicles, selectedVehicleId: selected, selectedCorner: corner, units });
+  render(<SessionScreen />);
+  await act(async () => {});
+  return bridge;
+}
+
+const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
+const click = (name: string) => act(async () => void fireEvent.click(button(name)));
+const sprung = () => screen.queryByText('sprung kg')?.previousElementSibling?.textContent ?? null;
+const shown = (text: string) => screen.queryByText(text) !== null;
+const paste = (text: string) => fireEvent.change(screen.getByRole('textbox', { name: 'Dyno rows' }), { target: { value: text } });
+
+// Target, proposal, one simulated run: the state a corner switch must clear.
+async function throughOneImport() {
+  await click('Suggest stack');
+  await click('Simulate run (demo)');
+  expect(shown('Correction')).toBe(true);
+  expect(shown('Convergence')).toBe(true);
+}
+
+beforeEach(() => useAppStore.setState(initial, true));
+afterEach(() => {
+  cleanup();
+  removeFakeBridge();
+});
+
+describe('SessionScreen', () => {
+  it('without vehicles shows only the empty choice and the hint, and asks nothing', async () => {
+    const bridge = await setup({ vehicles: [], selected: null });
+    const select = screen.getByLabelText('Vehicle') as HTMLSelectElement;
+    expect([...select.options].map((o) => o.text)).toEqual(['— select —']);
+    expect(shown('Select a vehicle. Create one under Vehicles if the list is empty.')).toBe(true);
+    expect(screen.queryByRole('button', { name: 'Suggest stack' })).toBeNull();
+    expect(bridge.calls).toEqual([]);
+  });
+
+  it('shows the target, the vehicle list and the footer; "— select —" drops them', async () => {
+    const bridge = await setup();
+    expect(bridge.calls[0]).toMatchObject({ name: 'compute_target', args: { vehicleId: 'veh-1', corner: 'FrontLeft', config: null } });
+    expect(sprung()).toBe('400');
+    const select = screen.getByLabelText('Vehicle') as HTMLSelectElement;
+    expect([...select.options].map((o) => [o.value, o.text])).toEqual([
+      ['', '— select —'], ['veh-1', 'Toyota Tacoma'], ['veh-2', 'Ford Raptor'],
+    ]);
+    expect(shown('Toyota Tacoma · corner FL')).toBe(true);
+    expect(button('Suggest stack').disabled).toBe(false);
+
+    await act(async () => void fireEvent.change(select, { target: { value: '' } }));
+    expect(useAppStore.getState().selectedVehicleId).toBeNull();
+    expect(sprung()).toBeNull();
+    expect(shown('Select a vehicle. Create one under Vehicles if the list is empty.')).toBe(true);
+  });
+
+  it('a selected vehicle no longer in the list is still asked for, without a footer', async () => {
+    const bridge = await setup({
+      selected: 'veh-gone',
+      handlers: { compute_target: () => { throw 'vehicle not found'; } },
+    });
+    expect(bridge.calls[0].args.vehicleId).toBe('veh-gone');
+    expect(shown('vehicle not found')).toBe(true);
+    expect(screen.queryByText(/· corner FL$/)).toBeNull();
+  });
+
+  it('a corner without a shock shows the back end text, no target and a disabled suggest', async () => {
+    await setup({
+      corner: 'FrontRight',
+      handlers: { compute_target: () => { throw 'no shock setup for FrontRight'; } },
+    });
+    expect(shown('no shock setup for FrontRight')).toBe(true);
+    expect(sprung()).toBeNull();
+    expect(shown('No curve yet — pick a vehicle + corner.')).toBe(true);
+    expect(button('Suggest stack').disabled).toBe(true);
+  });
+
+  it('switching corner clears proposal, loop and convergence at once and keeps the old target until the new one', async () => {
+    const slow = deferred();
+    await setup({
+      handlers: { compute_target: (a) => (a.corner === 'FrontLeft' ? targetAnswer(400) : slow.promise) },
+    });
+    await throughOneImport();
+    paste('1, 100, 200');
+
+    await click('FR');
+    expect(shown('Suggested stack (buildable)')).toBe(false);
+    expect(shown('Correction')).toBe(false);
+    expect(shown('Convergence')).toBe(false);
+    expect(sprung()).toBe('400');
+    expect(button('Simulate run (demo)').disabled).toBe(true);
+
+    await act(async () => slow.resolve(targetAnswer(500)));
+    expect(sprung()).toBe('500');
+    expect(shown('Toyota Tacoma · corner FR')).toBe(true);
+    expect((screen.getByRole('textbox', { name: 'Dyno rows' }) as HTMLTextAreaElement).value).toBe('1, 100, 200');
+  });
+
+  it('"Trace from image…" opens the tracer frame in place of the import panel; close brings the text back', async () => {
+    await setup();
+    expect(button('Trace from image…').disabled).toBe(true);
+    await click('Suggest stack');
+    paste('3, 4, 5');
+    await click('Trace from image…');
+    expect(screen.getByRole('heading', { name: 'Trace from graph image' })).toBeTruthy();
+    expect(screen.queryByRole('heading', { name: 'Dyno import' })).toBeNull();
+    expect(button('close').className).toBe('btn ghost');
+    await click('close');
+    expect((screen.getByRole('textbox', { name: 'Dyno rows' }) as HTMLTextAreaElement).value).toBe('3, 4, 5');
+  });
+
+  it('an earlier error stays after a later target, until the next suggestion starts', async () => {
+    await setup({
+      corner: 'FrontRight',
+      handlers: {
+        compute_target: (a) => {
+          if (a.corner === 'FrontRight') throw 'no shock setup for FrontRight';
+          return targetAnswer(400);
+        },
+      },
+    });
+    await click('FL');
+    expect(sprung()).toBe('400');
+    expect(shown('no shock setup for FrontRight')).toBe(true);
+    await click('Suggest stack');
+    expect(shown('no shock setup for FrontRight')).toBe(false);
+  });
+
+  it('a failed suggest keeps the previous proposal and loop result', async () => {
+    let fail = false;
+    await setup({
+      handlers: {
+        suggest: () => {
+          if (fail) throw 'piston fox-2.5-ib not found';
+          return suggestionAnswer(2.27);
+        },
+      },
+    });
+    await throughOneImport();
+    fail = true;
+    await click('Suggest stack');
+    expect(shown('piston fox-2.5-ib not found')).toBe(true);
+    expect(shown('2× 2.27in OD · 0.012in · face')).toBe(true);
+    expect(shown('Soften low-speed compression.')).toBe(true);
+    expect(button('Suggest stack').disabled).toBe(false);
+  });
+
+  it('apply takes the corrected stack as the proposal and keeps the convergence list', async () => {
+    const bridge = await setup();
+    await throughOneImport();
+    const before = bridge.calls.length;
+    await click('Apply correction → new suggested stack');
+    expect(bridge.calls.length).toBe(before);
+    expect(shown('Correction')).toBe(false);
+    expect(shown('2× 2.40in OD · 0.012in · face')).toBe(true);
+    expect(screen.getByText('run 1 rms (lbf)')).toBeTruthy();
+    await click('Simulate run (demo)');
+    expect(screen.getByText('run 2 rms (lbf)')).toBeTruthy();
+  });
+
+  it('imports pasted rows as lbf in metric too, with the tested stack gas and the field gas apart', async () => {
+    const bridge = await setup({ units: 'metric' });
+    await click('Suggest stack');
+    fireEvent.change(screen.getByLabelText('Gas / IFP (psi)'), { target: { value: '180' } });
+    paste('1, 100, 200\n25, 100, 200');
+    await click('Import & correct');
+
+    expect(bridge.names().slice(-3)).toEqual(['get_shock', 'import_run_and_correct', 'list_pistons']);
+    const call = bridge.calls.find((c) => c.name === 'import_run_and_correct')!;
+    const run = call.args.run as DynoRun;
+    expect(call.args.gasPsi).toBe(180);
+    expect(call.args.stack).toEqual(suggestionAnswer(2.27).stack);
+    expect(call.args.config).toBeNull();
+    expect(run).toMatchObject({ vehicle_id: 'veh-1', corner: 'FrontLeft', stack_id: 'suggested', piston_id: 'fox-2.5-ib' });
+    expect(run.gas_pressure_pa).toBe(150 * 6894.757293168);
+    expect(new Set(run.curve.compression_n)).toEqual(new Set([100 * 4.4482216152605]));
+    // The convergence figure is the RMS of the answer's measured against its target, in N.
+    const loop = loopAnswer(2.4, '');
+    expect(screen.getByText('run 1 rms (N)').previousElementSibling!.textContent).toBe(
+      curveRms(loop.measured, loop.target).toFixed(0),
+    );
+    // The text stays for the next pass.
+    expect((screen.getByRole('textbox', { name: 'Dyno rows' }) as HTMLTextAreaElement).value).toBe('1, 100, 200\n25, 100, 200');
+  });
+
+  it('sends gas 0 when the field is emptied; one row imports nothing', async () => {
+    const bridge = await setup();
+    fireEvent.change(screen.getByLabelText('Gas / IFP (psi)'), { target: { value: '' } });
+    await click('Suggest stack');
+    expect(bridge.calls.find((c) => c.name === 'suggest')!.args.gasPsi).toBe(0);
+    paste('1, 100, 200');
+    await click('Import & correct');
+    expect(bridge.names()).not.toContain('get_shock');
+    paste('   \n ');
+    expect(button('Import & correct').disabled).toBe(true);
+  });
+
+  it.each([
+    ['a failed import adds no figure and keeps the previous loop', 'import_run_and_correct', 'vehicle not found', 1],
+    ['a failed pistons refresh keeps the new loop and figure', 'list_pistons', 'database is locked', 2],
+  ])('%s', async (_label, failing, message, figures) => {
+    let fail = false;
+    await setup({
+      handlers: {
+        [failing]: (a) => {
+          if (fail) throw message;
+          return DEFAULTS[failing](a);
+        },
+      },
+    });
+    await throughOneImport();
+    fail = true;
+    await click('Simulate run (demo)');
+    expect(shown(message)).toBe(true);
+    expect(screen.queryAllByText(/^run \d rms/)).toHaveLength(figures);
+    expect(shown('Soften low-speed compression.')).toBe(true);
+    expect(button('Simulate run (demo)').disabled).toBe(false);
+  });
+});
+
+describe('answers for an earlier choice', () => {
+  it('a late target of the previous corner is not shown', async () => {
+    const slow = deferred();
+    await setup({ handlers: { compute_target: (a) => (a.corner === 'FrontLeft' ? slow.promise : targetAnswer(500)) } });
+    await click('FR');
+    expect(sprung()).toBe('500');
+    await act(async () => slow.reject('no shock setup for FrontLeft'));
+    expect(sprung()).toBe('500');
+    expect(shown('no shock setup for FrontLeft')).toBe(false);
+  });
+
+  it.each([
+    ['a suggestion', 'suggest', () => suggestionAnswer(2.27), false],
+    ['a failed suggestion', 'suggest', 'piston x not found', false],
+    ['an import', 'import_run_and_correct', () => loopAnswer(2.4, 'Soften low-speed compression.'), true],
+    ['a failed import', 'import_run_and_correct', 'vehicle not found', false],
+  ] as const)('%s arriving after a corner switch is dropped and busy still ends', async (_label, command, answer, refreshed) => {
+    const slow = deferred();
+    const bridge = await setup({ handlers: { [command]: () => slow.promise } });
+    await click('Suggest stack');
+    if (command === 'import_run_and_correct') await click('Simulate run (demo)');
+    expect(button('Suggest stack').disabled).toBe(true);
+
+    await click('RL');
+    await act(async () => (typeof answer === 'string' ? slow.reject(answer) : slow.resolve(answer())));
+    expect(shown('Suggested stack (buildable)')).toBe(false);
+    expect(shown('Correction')).toBe(false);
+    expect(shown('Convergence')).toBe(false);
+    if (typeof answer === 'string') expect(shown(answer)).toBe(false);
+    expect(button('Suggest stack').disabled).toBe(false);
+    // The recalibrated piston is stored whatever the screen shows, so the list is refreshed.
+    expect(bridge.names().includes('list_pistons')).toBe(refreshed);
+  });
+});

@@ -1,0 +1,124 @@
+import { useMemo } from 'react';
+import { CurveChart } from '../../components/CurveChart';
+import { useAppStore } from '../../store';
+import { CORNER_LABEL, CORNERS } from '../../units';
+import { ConvergencePanel } from './ConvergencePanel';
+import { CorrectionPanel } from './CorrectionPanel';
+import { CurveLegend } from './CurveLegend';
+import { DynoImportPanel } from './DynoImportPanel';
+import { sessionLayers, footerText, vehicleText } from './sessionText';
+import { SuggestionPanel } from './SuggestionPanel';
+import { TargetPanel } from './TargetPanel';
+import { useValvingSession } from './useValvingSession';
+
+const NO_GRID: readonly number[] = [];
+
+export function SessionScreen() {
+  const vehicles = useAppStore((s) => s.vehicles);
+  const units = useAppStore((s) => s.units);
+  const selectVehicle = useAppStore((s) => s.selectVehicle);
+  const selectCorner = useAppStore((s) => s.selectCorner);
+  const s = useValvingSession();
+  const vehicle = vehicles.find((v) => v.id === s.vehicleId);
+  // Kept while the curves are the same, so the busy flag and typing do not redraw the chart.
+  const layers = useMemo(() => sessionLayers(s.target, s.suggestion, s.loop), [s.target, s.suggestion, s.loop]);
+
+  return (
+    <div>
+      <div className="spread">
+        <div>
+          <h1>Valving Session</h1>
+          <p className="sub">Pick vehicle + corner → target → suggest → dyno → overlay → correct. One screen.</p>
+        </div>
+        <div className="field" style={{ minWidth: 200, marginBottom: 0 }}>
+          <label htmlFor="session-vehicle">Vehicle</label>
+          <select
+            id="session-vehicle"
+            value={s.vehicleId}
+            onChange={(e) => selectVehicle(e.target.value === '' ? null : e.target.value)}
+          >
+            <option value="">— select —</option>
+            {vehicles.map((v) => (
+              <option key={v.id} value={v.id}>
+                {vehicleText(v)}
+              </option>
+            ))}
+          </select>
+        </div>
+      </div>
+
+      {s.vehicleId === '' ? (
+        <div className="panel hint">Select a vehicle. Create one under Vehicles if the list is empty.</div>
+      ) : (
+        <>
+          <div className="panel">
+            <div className="spread">
+              <div className="corner-pills">
+                {CORNERS.map((c) => (
+                  <button
+                    key={c}
+                    type="button"
+                    className={c === s.corner ? 'cp active' : 'cp'}
+                    onClick={() => selectCorner(c)}
+                  >
+                    {CORNER_LABEL[c]}
+                  </button>
+                ))}
+              </div>
+              <div className="row">
+                <div className="field" style={{ width: 120, marginBottom: 0 }}>
+                  <label htmlFor="session-gas">Gas / IFP (psi)</label>
+                  <input
+                    id="session-gas"
+                    type="number"
+                    value={s.gasText}
+                    onChange={(e) => s.setGasText(e.target.value)}
+                  />
+                </div>
+                <button
+                  type="button"
+                  className="btn"
+                  disabled={!s.target || s.busy}
+                  onClick={() => void s.requestSuggestion()}
+                >
+                  Suggest stack
+                </button>
+              </div>
+            </div>
+          </div>
+
+          {s.errorText !== '' && (
+            <div className="panel" style={{ color: 'var(--danger)' }}>
+              {s.errorText}
+            </div>
+          )}
+
+          {s.target && <TargetPanel target={s.target} units={units} />}
+
+          <div className="panel">
+            <h2>Overlay — target vs suggested vs measured</h2>
+            <CurveChart units={units} layers={layers} />
+            <CurveLegend />
+          </div>
+
+          <div className="grid2">
+            {s.suggestion && <SuggestionPanel suggestion={s.suggestion} units={units} />}
+            <DynoImportPanel
+              ready={s.suggestion !== null}
+              busy={s.busy}
+              grid={s.target?.target_curve.grid.points_mps ?? NO_GRID}
+              suggested={s.suggestion?.predicted ?? null}
+              onMeasured={(curve) => void s.importMeasured(curve)}
+            />
+          </div>
+
+          {s.loop && <CorrectionPanel loop={s.loop} onApply={s.applyCorrection} />}
+
+          {s.convergence.length > 0 && <ConvergencePanel entries={s.convergence} units={units} />}
+
+          {vehicle && <p className="hint">{footerText(vehicle, s.corner)}</p>}
+        </>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,124 @@
+// The Valving Session's own state and its three requests. Every answer is
+// tagged with the session it was asked for; choosing another vehicle or
+// corner starts a new session, and an answer for an earlier one is dropped
+// (its busy mark still goes).
+import { useEffect, useRef, useState } from 'react';
+import { api } from '../../api';
+import { useAppStore } from '../../store';
+import type { CornerTarget, DampingCurve, LoopResult, SuggestedStack } from '../../types';
+import { numberFromInput } from '../../units';
+import { buildDynoRun, curveRms } from './dynoImport';
+import type { ConvergenceEntry } from './sessionText';
+
+const errorText = (e: unknown) => String(e);
+
+export function useValvingSession() {
+  const vehicleId = useAppStore((s) => s.selectedVehicleId) ?? '';
+  const corner = useAppStore((s) => s.selectedCorner);
+  const refreshPistons = useAppStore((s) => s.refreshPistons);
+
+  const [target, setTarget] = useState<CornerTarget | null>(null);
+  const [suggestion, setSuggestion] = useState<SuggestedStack | null>(null);
+  const [loop, setLoop] = useState<LoopResult | null>(null);
+  const [gasText, setGasText] = useState('150');
+  const [convergence, setConvergence] = useState<ConvergenceEntry[]>([]);
+  const [inFlight, setInFlight] = useState(0);
+  const [error, setError] = useState('');
+  const gasPsi = numberFromInput(gasText);
+
+  // Advanced on every change of selection; a request keeps the value it started under.
+  const session = useRef(0);
+  const isCurrent = (tag: number) => tag === session.current;
+  // A count rather than a flag, so that one request ending does not clear
+  // the mark of another still running (a traced curve may arrive while busy).
+  const begin = () => setInFlight((n) => n + 1);
+  const end = () => setInFlight((n) => n - 1);
+
+  useEffect(() => {
+    const tag = ++session.current;
+    // The previous target stays on show until the new one arrives.
+    setSuggestion(null);
+    setLoop(null);
+    setConvergence([]);
+    if (!vehicleId) {
+      setTarget(null);
+      return;
+    }
+    api.computeTarget(vehicleId, corner, null).then(
+      (t) => {
+        if (isCurrent(tag)) setTarget(t);
+      },
+      (e) => {
+        if (!isCurrent(tag)) return;
+        setTarget(null);
+        setError(errorText(e));
+      },
+    );
+  }, [vehicleId, corner]);
+
+  const requestSuggestion = async () => {
+    if (!vehicleId) return;
+    const tag = session.current;
+    begin();
+    setError('');
+    try {
+      const s = await api.suggest(vehicleId, corner, gasPsi, null);
+      if (isCurrent(tag)) {
+        setSuggestion(s);
+        setLoop(null);
+      }
+    } catch (e) {
+      if (isCurrent(tag)) setError(errorText(e));
+    } finally {
+      end();
+    }
+  };
+
+  const importMeasured = async (curve: DampingCurve) => {
+    if (!vehicleId || !target || !suggestion) return;
+    const tag = session.current;
+    const stack = suggestion.stack;
+    begin();
+    setError('');
+    try {
+      const shock = await api.getShock(vehicleId, corner);
+      // The user has moved on before anything was stored: send nothing.
+      if (!isCurrent(tag)) return;
+      const run = buildDynoRun({ vehicleId, corner, stack, pistonId: shock?.piston_id, curve });
+      const result = await api.importRunAndCorrect(run, gasPsi, stack, null);
+      if (isCurrent(tag)) {
+        setLoop(result);
+        setConvergence((c) => [...c, { rms: curveRms(result.measured, result.target) }]);
+      }
+      // The piston was recalibrated and stored either way; other screens list it.
+      await refreshPistons();
+    } catch (e) {
+      if (isCurrent(tag)) setError(errorText(e));
+    } finally {
+      end();
+    }
+  };
+
+  // No command: the corrected stack becomes the proposal the next run tests.
+  const applyCorrection = () => {
+    if (!loop) return;
+    setSuggestion(loop.suggestion);
+    setLoop(null);
+  };
+
+  return {
+    vehicleId,
+    corner,
+    target,
+    suggestion,
+    loop,
+    gasText,
+    setGasText,
+    convergence,
+    busy: inFlight > 0,
+    errorText: error,
+    requestSuggestion,
+    importMeasured,
+    applyCorrection,
+  };
+}

@@ -1,0 +1,59 @@
+import { NumberInput } from '../../components/NumberInput';
+import type { AddedLoadItem } from '../../types';
+import { numberFromInput } from '../../units';
+import { withItem, withItemAdded, withItemRemoved } from './vehicleForm';
+
+interface Props {
+  items: readonly AddedLoadItem[];
+  onChange: (items: AddedLoadItem[]) => void;
+}
+
+// Values are taken as typed: no range check on the position or the side.
+export function AddedLoadEditor({ items, onChange }: Props) {
+  const set = (i: number, change: Partial<AddedLoadItem>) => onChange(withItem(items, i, change));
+  return (
+    <div className="field">
+      <div className="spread">
+        <h2>Added load (winch, bumper, fuel…)</h2>
+        <button type="button" className="btn ghost" onClick={() => onChange(withItemAdded(items))}>
+          + item
+        </button>
+      </div>
+      {items.length === 0 && <div className="hint">None. Items distribute onto corners by position + side.</div>}
+      {items.map((item, i) => (
+        <div className="row" key={i} style={{ marginTop: 6 }}>
+          <input
+            type="text"
+            placeholder="name"
+            style={{ width: 110 }}
+            value={item.name}
+            onChange={(e) => set(i, { name: e.target.value })}
+          />
+          <NumberInput
+            title="kg"
+            style={{ width: 70 }}
+            value={item.mass_kg}
+            onText={(t) => set(i, { mass_kg: numberFromInput(t) })}
+          />
+          <NumberInput
+            step={0.05}
+            title="0 front .. 1 rear"
+            style={{ width: 70 }}
+            value={item.position_fraction}
+            onText={(t) => set(i, { position_fraction: numberFromInput(t) })}
+          />
+          <NumberInput
+            step={0.1}
+            title="-1 left .. 1 right"
+            style={{ width: 70 }}
+            value={item.lateral_bias}
+            onText={(t) => set(i, { lateral_bias: numberFromInput(t) })}
+          />
+          <button type="button" className="btn ghost" onClick={() => onChange(withItemRemoved(items, i))}>
+            ✕
+          </button>
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,146 @@
+import { useId } from 'react';
+import { NumberField } from '../../components/NumberField';
+import { NumberInput } from '../../components/NumberInput';
+import type { Piston } from '../../types';
+import { formatNumber, numberFromInput } from '../../units';
+import {
+  effectiveMotionRatio,
+  tubeAreaM2,
+  tubeAreaMm2,
+  withTube,
+  withTubeAdded,
+  withTubeRemoved,
+  type MrMode,
+  type ShockFormValues,
+} from './shockForm';
+
+interface Props {
+  title: string;
+  form: ShockFormValues;
+  setForm: (form: ShockFormValues) => void;
+  pistons: readonly Piston[];
+}
+
+export function ShockForm({ title, form, setForm, pistons }: Props) {
+  const pistonId = useId();
+  const shocksId = useId();
+  const mrId = useId();
+  const set = (change: Partial<ShockFormValues>) => setForm({ ...form, ...change });
+
+  return (
+    <div style={{ marginBottom: 14 }}>
+      <h2>{title}</h2>
+      <div className="grid2">
+        <div className="field">
+          <label htmlFor={pistonId}>Piston</label>
+          <select id={pistonId} value={form.pistonId} onChange={(e) => set({ pistonId: e.target.value })}>
+            {pistons.map((p) => (
+              <option key={p.id} value={p.id}>
+                {p.name}
+              </option>
+            ))}
+          </select>
+        </div>
+        <NumberField
+          label="Spring (lbf/in)"
+          value={form.springLbfIn}
+          onText={(t) => set({ springLbfIn: numberFromInput(t) })}
+        />
+        <NumberField label="Stroke (in)" value={form.strokeIn} onText={(t) => set({ strokeIn: numberFromInput(t) })} />
+        <div className="field">
+          <label htmlFor={shocksId}>Shocks / corner</label>
+          <select
+            id={shocksId}
+            value={String(form.shocksPerCorner)}
+            onChange={(e) => set({ shocksPerCorner: Number(e.target.value) })}
+          >
+            <option value="1">1</option>
+            <option value="2">2</option>
+          </select>
+        </div>
+      </div>
+      <div className="field inline">
+        <label htmlFor={mrId}>Motion ratio</label>
+        <div className="row">
+          <select
+            id={mrId}
+            style={{ width: 110 }}
+            value={form.mrMode}
+            onChange={(e) => set({ mrMode: e.target.value as MrMode })}
+          >
+            <option value="direct">direct</option>
+            <option value="angle">from angle</option>
+          </select>
+          {form.mrMode === 'direct' ? (
+            <NumberInput
+              step={0.05}
+              style={{ width: 90 }}
+              value={form.motionRatio}
+              onText={(t) => set({ motionRatio: numberFromInput(t) })}
+            />
+          ) : (
+            <>
+              <NumberInput
+                step={0.05}
+                title="base wheel/shock geometry"
+                style={{ width: 80 }}
+                value={form.geomBase}
+                onText={(t) => set({ geomBase: numberFromInput(t) })}
+              />
+              <NumberInput
+                step={1}
+                title="mount angle (deg)"
+                style={{ width: 70 }}
+                value={form.mountAngleDeg}
+                onText={(t) => set({ mountAngleDeg: numberFromInput(t) })}
+              />
+              <span className="hint">→ MR {formatNumber(effectiveMotionRatio(form), 2)}</span>
+            </>
+          )}
+        </div>
+      </div>
+      <div className="spread">
+        <span className="hint">Bypass tubes ({form.bypass.length})</span>
+        <button type="button" className="btn ghost" onClick={() => setForm(withTubeAdded(form))}>
+          + tube
+        </button>
+      </div>
+      {form.bypass.map((tube, i) => (
+        <div className="row" key={i} style={{ marginTop: 6 }}>
+          <select
+            style={{ width: 90 }}
+            value={tube.on_compression ? 'c' : 'r'}
+            onChange={(e) => setForm(withTube(form, i, { on_compression: e.target.value === 'c' }))}
+          >
+            <option value="c">comp</option>
+            <option value="r">reb</option>
+          </select>
+          <NumberInput
+            step={0.5}
+            title="area mm²"
+            style={{ width: 80 }}
+            value={tubeAreaMm2(tube.area_m2)}
+            onText={(t) => setForm(withTube(form, i, { area_m2: tubeAreaM2(numberFromInput(t)) }))}
+          />
+          <NumberInput
+            step={0.05}
+            title="open from (frac)"
+            style={{ width: 70 }}
+            value={tube.open_from_fraction}
+            onText={(t) => setForm(withTube(form, i, { open_from_fraction: numberFromInput(t) }))}
+          />
+          <NumberInput
+            step={0.05}
+            title="open to (frac)"
+            style={{ width: 70 }}
+            value={tube.open_to_fraction}
+            onText={(t) => setForm(withTube(form, i, { open_to_fraction: numberFromInput(t) }))}
+          />
+          <button type="button" className="btn ghost" onClick={() => setForm(withTubeRemoved(form, i))}>
+            ✕
+          </button>
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,123 @@
+import { useRef, useState } from 'react';
+import { api } from '../../api';
+import { useAppStore } from '../../store';
+import type { Vehicle } from '../../types';
+import { newVehicle } from '../../units';
+import { defaultPistonId, loadForms, planSave, runClone, runDelete, runSave, type LibraryCommands } from './libraryActions';
+import { shockToForm, type ShockFormValues } from './shockForm';
+import { VehicleEditor } from './VehicleEditor';
+import { VehicleList } from './VehicleList';
+import { axleSplitOf, deepCopy } from './vehicleForm';
+
+interface Editor {
+  working: Vehicle | null;
+  front: ShockFormValues | null;
+  rear: ShockFormValues | null;
+  // The id of the vehicle the forms were made for: an Edit shows the new
+  // working copy with the previous forms until its answers come.
+  formsFor: string | null;
+}
+
+const CLOSED: Editor = { working: null, front: null, rear: null, formsFor: null };
+
+// A failed command shows no message; it reaches the console only.
+const logFailure = (what: string) => (err: unknown) => console.error(`${what} failed`, err);
+
+export function VehicleLibraryScreen() {
+  const vehicles = useAppStore((s) => s.vehicles);
+  const pistons = useAppStore((s) => s.pistons);
+  const refreshVehicles = useAppStore((s) => s.refreshVehicles);
+  const selectVehicle = useAppStore((s) => s.selectVehicle);
+  const cmd: LibraryCommands = { ...api, refreshVehicles, selectVehicle };
+
+  const [editor, setEditor] = useState<Editor>(CLOSED);
+  const latest = useRef(editor);
+  latest.current = editor;
+  // Counts New, Edit, Cancel and closes: an answer that arrives after a later
+  // one of these must not touch the editor that replaced its own.
+  const generation = useRef(0);
+  const begin = () => ++generation.current;
+  const current = (g: number) => g === generation.current;
+
+  const onNew = () => {
+    begin();
+    const working = newVehicle();
+    const form = shockToForm(null, defaultPistonId(pistons));
+    setEditor({ working, front: form, rear: form, formsFor: working.id });
+  };
+
+  const onEdit = (v: Vehicle) => {
+    const g = begin();
+    const before = latest.current;
+    const working = deepCopy(v);
+    setEditor((e) => ({ ...e, working }));
+    loadForms(cmd, v.id, defaultPistonId(pistons)).then(
+      ({ front, rear }) => {
+        if (current(g)) setEditor((e) => ({ ...e, front, rear, formsFor: working.id }));
+      },
+      (err) => {
+        // Back to the editor as it was, not the new vehicle over the old forms.
+        if (current(g)) setEditor(before);
+        logFailure('edit')(err);
+      },
+    );
+  };
+
+  const close = () => {
+    begin();
+    setEditor(CLOSED);
+  };
+
+  const { working, front, rear } = editor;
+  const plan = working && front && rear && editor.formsFor === working.id ? planSave(working, front, rear, pistons) : null;
+
+  const onSave = () => {
+    if (!plan) return;
+    const g = generation.current;
+    runSave(cmd, plan).then(() => {
+      if (current(g)) close();
+    }, logFailure('save'));
+  };
+
+  const onClone = (v: Vehicle) => {
+    runClone(cmd, v, Date.now()).catch(logFailure('clone'));
+  };
+
+  const onDelete = (v: Vehicle) => {
+    runDelete(cmd, v.id).then(() => {
+      if (latest.current.working?.id === v.id) close();
+    }, logFailure('delete'));
+  };
+
+  return (
+    <div>
+      <div className="spread">
+        <div>
+          <h1>Vehicle Library</h1>
+          <div className="sub">Full spec entry — mass, use case, per-axle shocks. L/R split evenly.</div>
+        </div>
+        <button type="button" className="btn" onClick={onNew}>
+          + New vehicle
+        </button>
+      </div>
+      {/* Each panel keeps its own height: the list does not stretch to the editor's. */}
+      <div className="grid2" style={{ alignItems: 'start' }}>
+        <VehicleList vehicles={vehicles} onEdit={onEdit} onClone={onClone} onDelete={onDelete} />
+        {working && axleSplitOf(working) && front && rear && (
+          <VehicleEditor
+            vehicle={working}
+            front={front}
+            rear={rear}
+            pistons={pistons}
+            canSave={plan !== null}
+            onVehicle={(w) => setEditor((e) => ({ ...e, working: w }))}
+            onFront={(f) => setEditor((e) => ({ ...e, front: f }))}
+            onRear={(r) => setEditor((e) => ({ ...e, rear: r }))}
+            onSave={onSave}
+            onCancel={close}
+          />
+        )}
+      </div>
+    </div>
+  );
+}

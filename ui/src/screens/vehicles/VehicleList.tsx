@@ -1,0 +1,46 @@
+import type { Vehicle } from '../../types';
+import { rowMake, rowRest } from './vehicleForm';
+
+interface Props {
+  vehicles: readonly Vehicle[];
+  onEdit: (v: Vehicle) => void;
+  onClone: (v: Vehicle) => void;
+  onDelete: (v: Vehicle) => void;
+}
+
+export function VehicleList({ vehicles, onEdit, onClone, onDelete }: Props) {
+  return (
+    <div className="panel">
+      <h2>Vehicles ({vehicles.length})</h2>
+      <table>
+        <tbody>
+          {vehicles.length === 0 ? (
+            <tr>
+              <td className="hint">No vehicles yet — create one.</td>
+            </tr>
+          ) : (
+            vehicles.map((v) => (
+              <tr key={v.id}>
+                <td>
+                  <b>{rowMake(v)}</b>
+                  {rowRest(v)}
+                </td>
+                <td style={{ textAlign: 'right', whiteSpace: 'nowrap' }}>
+                  <button type="button" className="btn ghost" onClick={() => onEdit(v)}>
+                    edit
+                  </button>{' '}
+                  <button type="button" className="btn ghost" onClick={() => onClone(v)}>
+                    clone
+                  </button>{' '}
+                  <button type="button" className="btn ghost" onClick={() => onDelete(v)}>
+                    del
+                  </button>
+                </td>
+              </tr>
+            ))
+          )}
+        </tbody>
+      </table>
+    </div>
+  );
+}

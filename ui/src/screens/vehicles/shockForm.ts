@@ -1,0 +1,107 @@
+// The per-axle shock form: a stored setup turned into the values the form
+// edits (spring in lbf/in, stroke in inches, whatever the unit setting), and
+// back. Brand, series, bore, shaft and piston id always come from the chosen
+// piston record, and the shock type follows from the bypass tubes.
+import type { BypassTube, Piston, ShockSetup } from '../../types';
+import { inToM, lbfPerInToNPerM, mToIn, nPerMToLbfPerIn, roundTo, shockFromPiston } from '../../units';
+
+export type MrMode = 'direct' | 'angle';
+
+export interface ShockFormValues {
+  pistonId: string;
+  mrMode: MrMode;
+  // Both motion-ratio inputs live in the form at once; only the current mode's is written.
+  motionRatio: number;
+  geomBase: number;
+  mountAngleDeg: number;
+  springLbfIn: number;
+  strokeIn: number;
+  shocksPerCorner: number;
+  bypass: BypassTube[];
+}
+
+const DEFAULT_RATIO = 1.5;
+const DEFAULT_GEOM = 1;
+const DEFAULT_ANGLE_DEG = 20;
+
+export function shockToForm(stored: ShockSetup | null | undefined, defaultPistonId: string): ShockFormValues {
+  if (!stored) {
+    return {
+      pistonId: defaultPistonId,
+      mrMode: 'direct',
+      motionRatio: DEFAULT_RATIO,
+      geomBase: DEFAULT_GEOM,
+      mountAngleDeg: DEFAULT_ANGLE_DEG,
+      springLbfIn: 250,
+      strokeIn: 12,
+      shocksPerCorner: 1,
+      bypass: [],
+    };
+  }
+  const mr = stored.motion_ratio;
+  const angle = 'Angle' in mr ? mr.Angle : null;
+  // The form edits a single-rate spring only; other kinds show as 0 until typed over.
+  const single = 'Single' in stored.spring ? stored.spring.Single : null;
+  return {
+    pistonId: stored.piston_id,
+    mrMode: angle ? 'angle' : 'direct',
+    motionRatio: 'Direct' in mr ? mr.Direct : DEFAULT_RATIO,
+    geomBase: angle ? angle.wheel_to_shock_geom : DEFAULT_GEOM,
+    mountAngleDeg: angle ? angle.mount_angle_deg : DEFAULT_ANGLE_DEG,
+    springLbfIn: single ? roundTo(nPerMToLbfPerIn(single.rate_n_per_m), 0) : 0,
+    strokeIn: roundTo(mToIn(stored.stroke_m), 0),
+    shocksPerCorner: stored.shocks_per_corner,
+    bypass: stored.bypass_tubes.map((t) => ({ ...t })),
+  };
+}
+
+// The chosen piston, or the first one when no stored piston has the form's id;
+// null only when there is no piston at all.
+export function pistonFor(form: ShockFormValues, pistons: readonly Piston[]): Piston | null {
+  return pistons.find((p) => p.id === form.pistonId) ?? pistons[0] ?? null;
+}
+
+// Null when there is no piston to build a setup from.
+export function formToShock(form: ShockFormValues, pistons: readonly Piston[]): ShockSetup | null {
+  const piston = pistonFor(form, pistons);
+  if (!piston) return null;
+  return {
+    ...shockFromPiston(piston),
+    shock_type: form.bypass.length > 0 ? 'InternalBypass' : 'Coilover',
+    stroke_m: inToM(form.strokeIn),
+    motion_ratio:
+      form.mrMode === 'angle'
+        ? { Angle: { wheel_to_shock_geom: form.geomBase, mount_angle_deg: form.mountAngleDeg } }
+        : { Direct: form.motionRatio },
+    spring: { Single: { rate_n_per_m: lbfPerInToNPerM(form.springLbfIn) } },
+    shocks_per_corner: form.shocksPerCorner,
+    bypass_tubes: form.bypass.map((t) => ({ ...t })),
+  };
+}
+
+// The same ratio the back end derives from the angle form.
+export function effectiveMotionRatio(form: ShockFormValues): number {
+  return form.mrMode === 'angle'
+    ? form.geomBase / Math.cos((form.mountAngleDeg * Math.PI) / 180)
+    : form.motionRatio;
+}
+
+export function newTube(): BypassTube {
+  return { on_compression: true, area_m2: 4e-6, open_from_fraction: 0.2, open_to_fraction: 0.8 };
+}
+
+// Tube areas are edited in mm².
+export const tubeAreaMm2 = (areaM2: number): number => roundTo(areaM2 * 1_000_000, 2);
+export const tubeAreaM2 = (mm2: number): number => mm2 / 1_000_000;
+
+export function withTube(form: ShockFormValues, index: number, change: Partial<BypassTube>): ShockFormValues {
+  return { ...form, bypass: form.bypass.map((t, i) => (i === index ? { ...t, ...change } : t)) };
+}
+
+export function withTubeAdded(form: ShockFormValues): ShockFormValues {
+  return { ...form, bypass: [...form.bypass, newTube()] };
+}
+
+export function withTubeRemoved(form: ShockFormValues, index: number): ShockFormValues {
+  return { ...form, bypass: form.bypass.filter((_, i) => i !== index) };
+}
