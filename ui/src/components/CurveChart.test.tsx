@@ -20,7 +20,8 @@ beforeAll(() => {
   globalThis.ResizeObserver = class {
     constructor(private cb: ResizeObserverCallback) {}
     observe() {
-      this.cb([], this as unknown as ResizeObserver);
+      const entry = { contentRect: { width: 800, height: 380 } } as ResizeObserverEntry;
+      this.cb([entry], this as unknown as ResizeObserver);
     }
     unobserve() {}
     disconnect() {}
@@ -28,7 +29,6 @@ beforeAll(() => {
 });
 afterAll(() => {
   for (const p of sizeProps) delete (HTMLElement.prototype as unknown as Record<string, unknown>)[p];
-  delete (globalThis as { ResizeObserver?: unknown }).ResizeObserver;
 });
 afterEach(cleanup);
 

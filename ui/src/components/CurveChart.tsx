@@ -96,7 +96,7 @@ export const CurveChart = memo(function CurveChart({ layers, units, height = 380
           label={labels.y}
         />
         <Tooltip contentStyle={TOOLTIP_STYLE} {...tooltip} />
-        <Legend wrapperStyle={LEGEND_STYLE} itemSorter={null} />
+        <Legend wrapperStyle={LEGEND_STYLE} />
         <ReferenceLine y={0} stroke={ZERO_LINE_COLOR} />
         {model.zones.map((z, i) => (
           <ReferenceLine key={z.label} x={z.x} stroke={z.stroke} strokeDasharray="2 4" label={labels.zones[i]} />
