@@ -67,4 +67,18 @@ void BM_ValueParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ValueParse);
 
+// A long argument line: one array of a million numbers, the path on which
+// the reader counts ahead to make room once.
+void BM_ValueParseLongArray(benchmark::State& state) {
+  std::string text = "[";
+  for (int i = 0; i < 1'000'000; ++i) text.append(i ? ",1.5" : "1.5");
+  text.push_back(']');
+  for (auto _ : state) {
+    auto r = json::parse(text);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ValueParseLongArray)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,11 +1,17 @@
-// End to end through the vorrel-invoke binary: the protocol, a killed
-// process mid-import, and another process holding the write lock.
+// End to end through the vorrel-invoke binary: the protocol, a process
+// killed mid-import or mid-seeding, seeders racing on one new file, and
+// another process holding the write lock.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -21,7 +27,8 @@ class Invoker {
  public:
   explicit Invoker(const std::string& db) {
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) std::abort();
+    // Close-on-exec, so that a later child does not keep this one's input open.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) std::abort();
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in[0], 0);
@@ -175,6 +182,131 @@ TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
   }
   // The delays must actually have stopped the tool in the middle of its work.
   EXPECT_GE(killed_midway, 2);
+}
+
+// A first seeding killed at any moment leaves each table with none or all
+// of its rows, and the next seeding completes both.
+TEST(InvokeTool, FirstSeedingKilledAtRandomMomentsIsAllOrNothing) {
+  // How long a whole first seeding takes here, to spread the kills over it.
+  auto seeding_time = [] {
+    TempDir dir;
+    Invoker tool(dir.file("t.sqlite"));
+    tool.send(request("list_inventory", "{}"));
+    EXPECT_EQ(tool.read_line(), R"({"ok":[]})");
+    const auto start = std::chrono::steady_clock::now();
+    tool.send(request("seed_defaults", "{}"));
+    EXPECT_EQ(tool.read_line(), R"({"ok":null})");
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  };
+  std::chrono::microseconds times[] = {seeding_time(), seeding_time(), seeding_time()};
+  std::sort(std::begin(times), std::end(times));
+  const auto span = std::max(times[1], std::chrono::microseconds(500));
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<long long> moment(0, span.count() * 3 / 2);
+  // Rounds go on until enough kills came before the end of the seeding; a
+  // busy machine makes the times vary.
+  int stopped_before_the_end = 0;
+  for (int round = 0; round < 150 && (round < 30 || stopped_before_the_end < 8); ++round) {
+    const auto delay = std::chrono::microseconds(moment(random));
+    SCOPED_TRACE("kill " + std::to_string(delay.count()) + " us into the seeding");
+    TempDir dir;
+    const std::string path = dir.file("k.sqlite");
+    {
+      Invoker tool(path);
+      tool.send(request("list_inventory", "{}"));  // answered: the database is open
+      ASSERT_EQ(tool.read_line(), R"({"ok":[]})");
+      tool.send(request("seed_defaults", "{}"));
+      std::this_thread::sleep_for(delay);
+      tool.kill_now();
+    }
+    auto conn = reopen_checked(path);
+    ASSERT_NE(conn, nullptr);
+    const long long pistons = number(conn->get(), "SELECT COUNT(*) FROM pistons");
+    const long long shims = number(conn->get(), "SELECT COUNT(*) FROM shim_inventory");
+    EXPECT_TRUE(pistons == 0 || pistons == 6) << pistons << " pistons";
+    EXPECT_TRUE(shims == 0 || shims == 30) << shims << " inventory rows";
+    if (shims == 0) ++stopped_before_the_end;
+    conn.reset();
+    Invoker again(path);
+    again.send(request("seed_defaults", "{}"));
+    EXPECT_EQ(again.read_line(), R"({"ok":null})");
+    again.close_input();
+    auto after = reopen_checked(path);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(number(after->get(), "SELECT COUNT(*) FROM pistons"), 6);
+    EXPECT_EQ(number(after->get(), "SELECT COUNT(*) FROM shim_inventory"), 30);
+  }
+  // The kills must actually have come before the seeding ended.
+  EXPECT_GE(stopped_before_the_end, 8);
+}
+
+// Several first starts seeding one new file at the same moment: the count
+// and the inserts are one step, so exactly one of them seeds each table.
+TEST(InvokeTool, SimultaneousFirstSeedingsSeedOnce) {
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    const std::string path = dir.file("s.sqlite");
+    std::vector<std::unique_ptr<Invoker>> tools;
+    // Opened one after the other (opening a new file at the same moment is
+    // the application's own start-up lock's business); seeding all at once.
+    for (int i = 0; i < 4; ++i) {
+      tools.push_back(std::make_unique<Invoker>(path));
+      tools.back()->send(request("list_inventory", "{}"));
+      ASSERT_EQ(tools.back()->read_line(), R"({"ok":[]})");
+    }
+    for (auto& tool : tools) tool->send(request("seed_defaults", "{}"));
+    for (auto& tool : tools) EXPECT_EQ(tool->read_line(), R"({"ok":null})");
+    tools.clear();
+    auto conn = reopen_checked(path);
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(number(conn->get(), "SELECT COUNT(*) FROM pistons"), 6);
+    EXPECT_EQ(number(conn->get(), "SELECT COUNT(*) FROM shim_inventory"), 30);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORREL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORREL_UNDER_ASAN 1
+#endif
+#endif
+
+// One long request line: the parsed value may take a small multiple of the
+// line, not a node of every kind per number.
+TEST(InvokeTool, LongArgumentLineStaysWithinTwelveTimesItsSize) {
+#ifdef VORREL_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizer's own bookkeeping dwarfs the measure";
+#else
+  TempDir dir;
+  const std::string input = dir.file("long.jsonl");
+  std::string line = R"({"cmd":"save_inventory_row","args":{"row":[)";
+  constexpr std::size_t kNumbers = 10'000'000;
+  line.reserve(line.size() + 2 * kNumbers + 8);
+  for (std::size_t i = 0; i < kNumbers; ++i) line.append(i == 0 ? "1" : ",1");
+  line.append("]}}\n");
+  {
+    FILE* f = fopen(input.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fwrite(line.data(), 1, line.size(), f), line.size());
+    fclose(f);
+  }
+  const std::string db = dir.file("m.sqlite");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (freopen(input.c_str(), "r", stdin) == nullptr || freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    execl(VORREL_INVOKE_PATH, VORREL_INVOKE_PATH, "--db", db.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const double peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+  EXPECT_LE(peak_bytes, 12.0 * static_cast<double>(line.size()))
+      << "peak " << usage.ru_maxrss << " kB for a line of " << line.size() << " bytes";
+#endif
 }
 
 TEST(InvokeTool, AnotherWriterMakesWritesWaitThenFail) {

@@ -47,6 +47,37 @@ TEST_F(PistonsTest, TablesAreJudgedApart) {
   EXPECT_EQ(count("shim_inventory"), 30);
 }
 
+// A seeding that fails half-way keeps nothing of that table, and the next
+// one seeds it whole. The trigger refuses the third row of one table.
+TEST_F(PistonsTest, SeedingFailingHalfWayLeavesTheTableEmpty) {
+  const std::string fresh_pistons = [] {
+    TempDir dir;
+    AppState other(db::open(dir.file("other.sqlite"), nullptr));
+    dispatch(&other, "seed_defaults", parse_or_die("{}"));
+    return dispatch(&other, "list_pistons", parse_or_die("{}")).text;
+  }();
+  struct Case {
+    const char* table;
+    long long pistons_after, inventory_after;  // rows left by the failed seeding
+  } cases[] = {{"pistons", 0, 0}, {"shim_inventory", 6, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    exec(std::string("CREATE TRIGGER refuse_third BEFORE INSERT ON ") + c.table + " WHEN (SELECT COUNT(*) FROM " +
+         c.table + ") = 2 BEGIN SELECT RAISE(ABORT, 'third row refused'); END");
+    EXPECT_EQ(err("seed_defaults"), "third row refused");
+    EXPECT_EQ(count("pistons"), c.pistons_after);
+    EXPECT_EQ(count("shim_inventory"), c.inventory_after);
+    exec("DROP TRIGGER refuse_third");
+  }
+  EXPECT_EQ(ok("seed_defaults"), "null");
+  EXPECT_EQ(count("pistons"), 6);
+  EXPECT_EQ(count("shim_inventory"), 30);
+  EXPECT_EQ(ok("list_pistons"), fresh_pistons);
+  // The failed seedings left no transaction open: a plain write commits.
+  ok("save_piston", R"({"piston":)" + piston_json("mine") + "}");
+  EXPECT_TRUE(sqlite3_get_autocommit(raw()));
+}
+
 TEST_F(PistonsTest, SaveReplacesAndListSortsByteWise) {
   for (const char* name : {"b", "B", "a"}) ok("save_piston", R"({"piston":)" + piston_json(name, name) + "}");
   ok("save_piston", R"({"piston":)" + piston_json("a", "a") + "}");

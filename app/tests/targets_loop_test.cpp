@@ -227,13 +227,19 @@ TEST_F(LoopTest, RunsTheCoreCannotComputeLeaveNothingBehind) {
   } cases[] = {
       {"short compression", curve_json("[1.0,2.0]")},
       {"short rebound", curve_json("[150.0,280.0,380.0,520.0,800.0,1000.0,1150.0,1280.0]", "[]")},
+      // Nothing measured: it must not count as a run behind the calibration.
+      {"no grid points", R"({"grid":{"points_mps":[]},"compression_n":[],"rebound_n":[],"zones":)" + zones_json() + "}"},
   };
+  const std::string pistons = scalar("SELECT group_concat(json || backing_runs || calibration_state) FROM pistons").value();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string message = err("import_run_and_correct", import(run_json("bad", "veh1", "FrontLeft", "p1", c.curve)));
     EXPECT_EQ(message.rfind("run bad: measured curve has ", 0), 0u) << message;
     EXPECT_EQ(count("stacks") + count("dyno_runs") + count("corrections") + count("sessions"), 0);
+    EXPECT_EQ(scalar("SELECT group_concat(json || backing_runs || calibration_state) FROM pistons"), pistons);
   }
+  EXPECT_EQ(err("import_run_and_correct", import(run_json("bad", "veh1", "FrontLeft", "p1", cases[2].curve))),
+            "run bad: measured curve has no points");
 }
 
 }  // namespace

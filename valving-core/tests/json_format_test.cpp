@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "json/json.h"
@@ -87,6 +88,67 @@ TEST(ValueTree, UnescapesStringsIntoUtf8) {
   ASSERT_TRUE(v.ok()) << v.error().display();
   EXPECT_EQ(v.value().items()[0].as_string(), "\xc3\xa9\xf0\x9f\x98\x80/\"");
   EXPECT_EQ(v.value().items()[1].as_string(), std::string(1, '\0'));
+}
+
+// Past a few thousand entries the reader counts ahead to make room at once;
+// what it reads must not change with that.
+TEST(ValueTree, LongArraysAndObjectsReadAsShortOnesDo) {
+  const char* entries[] = {"1", R"("a,]\"[{")", "[2,[3,\"x\"]]", "{}", R"("")", R"({"k":[",",{}]})", "-0.5"};
+  std::string array = "[";
+  for (int i = 0; i < 20000; ++i) array.append(i ? "," : "").append(entries[i % 7]);
+  array.push_back(']');
+  auto v = parse(array);
+  ASSERT_TRUE(v.ok()) << v.error().display();
+  EXPECT_EQ(v.value().items().size(), 20000u);
+  std::string out;
+  write_value(v.value(), out);
+  EXPECT_EQ(out, array);
+
+  // Keys in falling order, one repeated at the end: sorted, the later wins.
+  std::string object = "{", sorted = "{";
+  for (int i = 9999; i >= 0; --i) object.append(i < 9999 ? "," : "").append("\"k" + std::to_string(100000 + i) + "\":" + std::to_string(i));
+  object.append(R"(,"k100005":"last"})");
+  for (int i = 0; i < 10000; ++i) {
+    sorted.append(i ? "," : "").append("\"k" + std::to_string(100000 + i) + "\":" + (i == 5 ? "\"last\"" : std::to_string(i)));
+  }
+  sorted.push_back('}');
+  auto o = parse(object);
+  ASSERT_TRUE(o.ok()) << o.error().display();
+  out.clear();
+  write_value(o.value(), out);
+  EXPECT_EQ(out, sorted);
+
+  // Copies are deep: one outlives the other unchanged.
+  auto copy = std::make_unique<Value>(v.value());
+  Value moved = std::move(o).value();
+  v = Value::null();
+  out.clear();
+  write_value(*copy, out);
+  EXPECT_EQ(out, array);
+  copy.reset();
+  out.clear();
+  write_value(moved, out);
+  EXPECT_EQ(out, sorted);
+
+  // Errors late in a long array are the same errors, at the same place.
+  const std::string ones = [] {
+    std::string t = "[";
+    for (int i = 0; i < 9000; ++i) t.append(i ? ",1" : "1");
+    return t;
+  }();
+  const struct {
+    std::string text, error;
+  } cases[] = {
+      {ones + ",]", "trailing comma at line 1 column " + std::to_string(ones.size() + 2)},
+      {ones + ",\"a,b", "EOF while parsing a string at line 1 column " + std::to_string(ones.size() + 5)},
+      {ones + ",\"\\", "EOF while parsing a string at line 1 column " + std::to_string(ones.size() + 3)},
+      {ones, "EOF while parsing a list at line 1 column " + std::to_string(ones.size())},
+  };
+  for (const auto& c : cases) {
+    auto bad = parse(c.text);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().display(), c.error);
+  }
 }
 
 TEST(SyntaxErrors, CarryTheReaderMessagesAndPosition) {

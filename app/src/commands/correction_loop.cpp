@@ -56,6 +56,9 @@ Status store_session(db::Connection& conn, const DynoRun& run, const SessionReco
 // written, so such a run leaves nothing behind. A piston that cannot be
 // read here is left to the normal order of checks and its messages.
 std::optional<CmdError> refuse_uncomputable(db::Connection& conn, const DynoRun& run) {
+  // A run without points measures nothing, yet its fit would count as a run
+  // behind the piston's calibration (with a residual of 0).
+  if (run.curve.grid.points_mps.empty()) return CmdError{"run " + run.id + ": measured curve has no points"};
   if (auto bad = valving::check_curve(run.curve, "measured curve")) return CmdError{"run " + run.id + ": " + *bad};
   auto piston = db::fetch_one_json<valving::Piston>(conn, db::Table::pistons, run.piston_id);
   if (piston && piston.value()) {

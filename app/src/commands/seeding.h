@@ -13,7 +13,8 @@ namespace vorrel {
 // The bore the shim inventory is seeded for, m.
 inline constexpr double kSeedBoreM = 0.05867;
 
-// Seeds pistons and shim_inventory, each only when it is completely empty.
+// Seeds pistons and shim_inventory, each only when it is completely empty;
+// each table is counted and filled in one write transaction, all or nothing.
 Status seed_defaults(AppState& state);
 
 // The built-in sizes for the bore of the stored piston (not the inventory table).

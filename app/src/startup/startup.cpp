@@ -12,6 +12,7 @@
 #include "db/db.h"
 #include "json/value.h"
 #include "lib/app_state.h"
+#include "lib/data_dir_lock.h"
 #include "lib/dispatcher.h"
 #include "shell/embedded_assets.h"
 #include "shell/vorrel_context.h"
@@ -49,6 +50,35 @@ shell::Context build_context_on_thread(shell::AssetTable assets) {
   return std::move(*job.context);
 }
 
+// The per-user data directory, created when missing.
+std::string app_data_dir(const shell::PathResolver& paths) {
+  std::string error;
+  std::optional<std::string> dir = paths.app_data_dir(&error);
+  if (!dir) fatal("resolve app data dir", error);
+
+  std::error_code ec;
+  std::filesystem::create_directories(*dir, ec);
+  if (!ec && !std::filesystem::is_directory(*dir, ec) && !ec)
+    ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) fatal("create app data dir", ec.message() + " (" + *dir + ")");
+  return *dir;
+}
+
+// One running application per data directory, settled before a window
+// shows or the database is opened: a second start ends here, touching
+// nothing. The lock is held until the process ends.
+void hold_data_dir(const shell::PathResolver& paths) {
+  static DataDirLock lock = DataDirLock::take(app_data_dir(paths));
+  switch (lock.state()) {
+    case DataDirLock::State::held: return;
+    case DataDirLock::State::in_use:
+      std::fputs("Vorrel is already running with this data directory\n", stderr);
+      std::fflush(stderr);
+      std::exit(1);
+    case DataDirLock::State::failed: fatal("lock app data dir", lock.error());
+  }
+}
+
 }  // namespace
 
 void fatal(std::string_view what, std::string_view cause) {
@@ -62,22 +92,14 @@ void run(int argc, char** argv) {
   shell::Builder builder = shell::Builder::default_builder();
   builder.setup(setup_app).invoke_handler(invoke_handler);
   shell::Context context = build_context_on_thread(shell::embedded_assets());
+  hold_data_dir(shell::PathResolver(context.config.identifier));
   std::string error = builder.run(std::move(context), argc, argv);
   fatal("error while running Vorrel", error);
 }
 
 std::optional<std::string> setup_app(shell::App& app) {
   std::string error;
-  std::optional<std::string> dir = app.path().app_data_dir(&error);
-  if (!dir) fatal("resolve app data dir", error);
-
-  std::error_code ec;
-  std::filesystem::create_directories(*dir, ec);
-  if (!ec && !std::filesystem::is_directory(*dir, ec) && !ec)
-    ec = std::make_error_code(std::errc::not_a_directory);
-  if (ec) fatal("create app data dir", ec.message() + " (" + *dir + ")");
-
-  std::string path = (std::filesystem::path(*dir) / "vorrel.sqlite").string();
+  std::string path = (std::filesystem::path(app_data_dir(app.path())) / "vorrel.sqlite").string();
   std::unique_ptr<db::Connection> conn = db::open(path, &error);
   if (!conn) fatal("open database", error);
 

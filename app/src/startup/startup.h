@@ -1,7 +1,9 @@
 #pragma once
 // Process start-up: the shell gets the setup step and the command handler,
 // the application context is built on a thread of its own, and the event
-// loop runs. Every start-up failure ends the process with status 101.
+// loop runs. Every start-up failure ends the process with status 101; a
+// start on a data directory another running application holds ends with
+// status 1 before any window shows.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -393,6 +393,32 @@ bool TextReader::seq_end() {
   return fail_peek("trailing characters");
 }
 
+std::size_t TextReader::entries_ahead() const {
+  std::size_t commas = 0;
+  int depth = 0;
+  for (const char* q = p_; q < end_; ++q) {
+    switch (*q) {
+      case '"':
+        // Past the string; an escaped quote does not end it.
+        for (++q; q < end_ && *q != '"'; ++q) {
+          if (*q == '\\' && ++q == end_) return commas;
+        }
+        if (q == end_) return commas;
+        break;
+      case '[': case '{': ++depth; break;
+      case ']': case '}':
+        if (depth == 0) return commas;
+        --depth;
+        break;
+      case ',':
+        if (depth == 0) ++commas;
+        break;
+      default: break;
+    }
+  }
+  return commas;
+}
+
 bool TextReader::map_next_key(bool& first, bool& has, std::string_view& key, std::string& scratch) {
   int c = 0;
   if (!entry_start(first, has, c, '}', "EOF while parsing an object", "expected `,` or `}`")) return false;

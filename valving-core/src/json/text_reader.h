@@ -69,6 +69,11 @@ class TextReader {
   // consumed); seq_end consumes ']' or reports surplus elements.
   bool seq_next(bool& first, bool& has);
   bool seq_end();
+  // A hint for reserving room, read ahead without consuming: how many more
+  // entries the array or object being read holds, counted by the commas at
+  // its own level up to its closing bracket. Nothing is checked here; the
+  // entries are, when they are read.
+  std::size_t entries_ahead() const;
   // Objects, after '{' was consumed. map_next_key: has = false at '}' (not
   // consumed); then the key; map_colon before the value; map_end eats '}'.
   bool map_next_key(bool& first, bool& has, std::string_view& key, std::string& scratch);

@@ -7,45 +7,48 @@
 
 namespace valving::json {
 
+// The point of the tagged node: a number costs 16 bytes of tree.
+static_assert(sizeof(Value) == 16);
+
 Value Value::boolean(bool b) {
   Value v;
   v.kind_ = Kind::Bool;
-  v.bool_ = b;
+  v.bits_.b = b;
   return v;
 }
 
 Value Value::uint(std::uint64_t u) {
   Value v;
   v.kind_ = Kind::UInt;
-  v.uint_ = u;
+  v.bits_.u = u;
   return v;
 }
 
 Value Value::neg_int(std::int64_t i) {
   Value v;
   v.kind_ = Kind::NegInt;
-  v.int_ = i;
+  v.bits_.i = i;
   return v;
 }
 
 Value Value::number(double d) {
   Value v;
   v.kind_ = Kind::Float;
-  v.float_ = d;
+  v.bits_.d = d;
   return v;
 }
 
 Value Value::string(std::string s) {
   Value v;
   v.kind_ = Kind::String;
-  v.str_ = std::move(s);
+  v.bits_.str = s.empty() ? nullptr : new std::string(std::move(s));
   return v;
 }
 
 Value Value::array(std::vector<Value> items) {
   Value v;
   v.kind_ = Kind::Array;
-  v.items_ = std::move(items);
+  v.bits_.items = items.empty() ? nullptr : new std::vector<Value>(std::move(items));
   return v;
 }
 
@@ -53,27 +56,101 @@ Value Value::object(std::vector<Member> members) {
   // Stable, so that of equal keys the one given last ends up last: it wins.
   std::stable_sort(members.begin(), members.end(),
                    [](const Member& a, const Member& b) { return a.first < b.first; });
-  std::vector<Member> unique;
-  unique.reserve(members.size());
-  for (auto& m : members) {
-    if (!unique.empty() && unique.back().first == m.first) unique.back() = std::move(m);
-    else unique.push_back(std::move(m));
+  // Of each run of equal keys only the last stays; done in place.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (kept > 0 && members[kept - 1].first == members[i].first) members[kept - 1] = std::move(members[i]);
+    else if (kept++ != i) members[kept - 1] = std::move(members[i]);
   }
+  members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
   Value v;
   v.kind_ = Kind::Object;
-  v.members_ = std::move(unique);
+  v.bits_.members = members.empty() ? nullptr : new std::vector<Member>(std::move(members));
   return v;
 }
 
+Value::Value(const Value& other) : kind_(other.kind_), bits_(other.bits_) {
+  switch (kind_) {
+    case Kind::String:
+      if (bits_.str != nullptr) bits_.str = new std::string(*bits_.str);
+      break;
+    case Kind::Array:
+      if (bits_.items != nullptr) bits_.items = new std::vector<Value>(*bits_.items);
+      break;
+    case Kind::Object:
+      if (bits_.members != nullptr) bits_.members = new std::vector<Member>(*bits_.members);
+      break;
+    default: break;
+  }
+}
+
+Value& Value::operator=(const Value& other) {
+  if (this != &other) *this = Value(other);
+  return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+  if (this != &other) {
+    // Detached first: other may live inside what this node owns.
+    const Kind kind = other.kind_;
+    const Bits bits = other.bits_;
+    other.kind_ = Kind::Null;
+    release();
+    kind_ = kind;
+    bits_ = bits;
+  }
+  return *this;
+}
+
+void Value::release() noexcept {
+  switch (kind_) {
+    case Kind::String: delete bits_.str; break;
+    case Kind::Array: delete bits_.items; break;
+    case Kind::Object: delete bits_.members; break;
+    default: break;
+  }
+  kind_ = Kind::Null;
+}
+
+const std::string& Value::as_string() const {
+  static const std::string empty;
+  return kind_ == Kind::String && bits_.str != nullptr ? *bits_.str : empty;
+}
+
+const std::vector<Value>& Value::items() const {
+  static const std::vector<Value> empty;
+  return kind_ == Kind::Array && bits_.items != nullptr ? *bits_.items : empty;
+}
+
+const std::vector<Value::Member>& Value::members() const {
+  static const std::vector<Member> empty;
+  return kind_ == Kind::Object && bits_.members != nullptr ? *bits_.members : empty;
+}
+
 const Value* Value::find(std::string_view key) const {
-  if (kind_ != Kind::Object) return nullptr;
-  auto it = std::lower_bound(members_.begin(), members_.end(), key,
+  if (kind_ != Kind::Object || bits_.members == nullptr) return nullptr;
+  const std::vector<Member>& members = *bits_.members;
+  auto it = std::lower_bound(members.begin(), members.end(), key,
                              [](const Member& m, std::string_view k) { return m.first < k; });
-  if (it == members_.end() || it->first != key) return nullptr;
+  if (it == members.end() || it->first != key) return nullptr;
   return &it->second;
 }
 
 namespace {
+
+// Entries a container takes in by doubling before the rest of its text is
+// counted and room made for all of it at once: a doubling step holds the
+// old and the new storage side by side, up to three times the entries.
+constexpr std::size_t kCountAheadFrom = 4096;
+
+// Called before each entry is added (the reader is past that entry's
+// comma, so the count ahead is of the entries after it).
+template <class T>
+void reserve_ahead(const TextReader& r, std::vector<T>& entries, bool& counted) {
+  if (counted || entries.size() < kCountAheadFrom || entries.size() < entries.capacity()) return;
+  counted = true;
+  entries.reserve(entries.size() + 1 + r.entries_ahead());
+}
 
 bool parse_into(TextReader& r, Value& out) {
   const int c = r.peek_ws();
@@ -105,10 +182,11 @@ bool parse_into(TextReader& r, Value& out) {
       if (!r.enter()) return false;
       r.bump();
       std::vector<Value> items;
-      bool first = true, has = false;
+      bool first = true, has = false, counted = false;
       for (;;) {
         if (!r.seq_next(first, has)) return false;
         if (!has) break;
+        reserve_ahead(r, items, counted);
         items.emplace_back();
         if (!parse_into(r, items.back())) return false;
       }
@@ -122,11 +200,12 @@ bool parse_into(TextReader& r, Value& out) {
       r.bump();
       std::vector<Value::Member> members;
       std::string scratch;
-      bool first = true, has = false;
+      bool first = true, has = false, counted = false;
       for (;;) {
         std::string_view key;
         if (!r.map_next_key(first, has, key, scratch)) return false;
         if (!has) break;
+        reserve_ahead(r, members, counted);
         members.emplace_back(std::string(key), Value());
         if (!r.map_colon() || !parse_into(r, members.back().second)) return false;
       }
