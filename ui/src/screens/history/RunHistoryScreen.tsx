@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { api } from '../../api';
+import { TableHead } from '../../components/TableHead';
 import { VehicleSelect } from '../../components/VehicleSelect';
 import { useAppStore } from '../../store';
 import type { DynoRun } from '../../types';
@@ -52,13 +53,7 @@ export function RunHistoryScreen() {
       )}
       <div className="panel">
         <table>
-          <thead>
-            <tr>
-              {HEADERS.map((h) => (
-                <th key={h}>{h}</th>
-              ))}
-            </tr>
-          </thead>
+          <TableHead headers={HEADERS} />
           <tbody>
             {runs.length > 0 ? (
               runs.map((run) => <RunRow key={run.id} run={run} />)

@@ -1,5 +1,6 @@
 import { useState, type ChangeEvent } from 'react';
 import { api } from '../../api';
+import { TableHead } from '../../components/TableHead';
 import { useAppStore } from '../../store';
 import type { CalibrationBackup } from '../../types';
 import {
@@ -61,13 +62,7 @@ export function PistonsScreen() {
       {message && <p className="warn">{message}</p>}
       <div className="panel">
         <table>
-          <thead>
-            <tr>
-              {HEADERS.map((h) => (
-                <th key={h}>{h}</th>
-              ))}
-            </tr>
-          </thead>
+          <TableHead headers={HEADERS} />
           <tbody>
             {pistons.map((p) => (
               <PistonRow key={p.id} p={p} />
