@@ -1,8 +1,9 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
+import { piston as testPiston } from '../../test/records';
 import { deferred, installFakeBridge, removeFakeBridge } from '../../test/fakeBridge';
-import type { DampingCurve, Piston, StackSetup } from '../../types';
+import type { DampingCurve, StackSetup } from '../../types';
 import { StackBuilderScreen } from './StackBuilderScreen';
 
 // The chart shows which curve it was given; drawing it is the chart's own test.
@@ -14,21 +15,13 @@ vi.mock('../../components/CurveChart', () => ({
   ),
 }));
 
-const piston = (id: string, boreIn: number): Piston => ({
-  id,
-  brand: 'Fox',
-  name: `Fox ${boreIn}`,
-  bore_m: boreIn * 0.0254,
-  shaft_m: 0.0159,
-  port_count: 4,
-  port_area_total_m2: 1e-4,
-  bleed_area_min_m2: 1e-6,
-  bleed_area_max_m2: 2e-6,
-  seat_radius_m: 0.01,
-  calibration_state: 'theoretical',
-  calibration: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
-  backing_runs: 0,
-});
+const piston = (id: string, boreIn: number) =>
+  testPiston(id, `Fox ${boreIn}`, {
+    bore_m: boreIn * 0.0254,
+    shaft_m: 0.0159,
+    bleed_area_max_m2: 2e-6,
+    seat_radius_m: 0.01,
+  });
 const PISTONS = [piston('fox-20', 2), piston('fox-25', 2.5)];
 const curveOf = (force: number) => ({ compression_n: [force], rebound_n: [force] }) as unknown as DampingCurve;
 

@@ -2,24 +2,11 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { installFakeBridge, removeFakeBridge, type Handler } from '../../test/fakeBridge';
-import type { Piston } from '../../types';
+import { piston as testPiston } from '../../test/records';
 import { PistonsScreen } from './PistonsScreen';
 
-const piston = (id: string, name: string): Piston => ({
-  id,
-  brand: 'King',
-  name,
-  bore_m: 0.0635,
-  shaft_m: 0.022225,
-  port_count: 6,
-  port_area_total_m2: 1e-4,
-  bleed_area_min_m2: 1e-6,
-  bleed_area_max_m2: 3e-6,
-  seat_radius_m: 0.01,
-  calibration_state: 'theoretical',
-  calibration: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
-  backing_runs: 0,
-});
+const piston = (id: string, name: string) =>
+  testPiston(id, name, { brand: 'King', shaft_m: 0.022225, port_count: 6, seat_radius_m: 0.01 });
 
 const stored = [piston('king-a', 'King 2.5 A'), piston('king-b', 'King 2.5 B')];
 const backup = { version: 1, pistons: [{ id: 'king-a', name: 'King 2.5 A' }] };

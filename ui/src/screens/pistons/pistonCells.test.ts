@@ -1,22 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import type { Piston } from '../../types';
+import { piston } from '../../test/records';
 import { pistonCells } from './pistonCells';
 
-const seeded: Piston = {
-  id: 'fox-2.5',
-  brand: 'Fox',
-  name: 'Fox 2.5 Factory',
+const seeded = piston('fox-2.5', 'Fox 2.5 Factory', {
   bore_m: 2.5 * 0.0254,
   shaft_m: 0.625 * 0.0254,
-  port_count: 4,
-  port_area_total_m2: 1e-4,
-  bleed_area_min_m2: 1e-6,
-  bleed_area_max_m2: 3e-6,
   seat_radius_m: 0.01,
-  calibration_state: 'theoretical',
-  calibration: { area_scale: 1, bleed_coeff_scale: 1, discharge_coeff_scale: 1, stack_lift_offset_pa: 0 },
-  backing_runs: 0,
-};
+});
 
 describe('pistonCells', () => {
   it('shows a seeded piston in inches with its identity calibration', () => {
