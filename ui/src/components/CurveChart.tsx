@@ -37,8 +37,8 @@ interface Props {
 
 // The round ticks never crowd each other, so every one is drawn (interval 0)
 // and the library need not measure tick texts to thin them out.
-// Fixed props live outside the component: the chart library re-registers
-// every element whose props change identity, each costing a render pass.
+// Fixed props live outside the component, so a redraw hands the chart the
+// same objects and only the rows and layers change.
 const MARGIN = { top: 8, right: 16, bottom: 18, left: 8 };
 const TICK = { fill: AXIS_TEXT_COLOR, fontSize: 11 };
 const TOOLTIP_STYLE = { background: '#16181d', border: '1px solid #2a2e36', fontSize: 12 };

@@ -56,15 +56,10 @@ export function shockToForm(stored: ShockSetup | null | undefined, defaultPiston
   };
 }
 
-// The chosen piston, or the first one when no stored piston has the form's id;
-// null only when there is no piston at all.
-export function pistonFor(form: ShockFormValues, pistons: readonly Piston[]): Piston | null {
-  return pistonOrFirst(pistons, form.pistonId);
-}
-
-// Null when there is no piston to build a setup from.
+// Built on the chosen piston, or the first one when no stored piston has the
+// form's id; null when there is no piston to build a setup from.
 export function formToShock(form: ShockFormValues, pistons: readonly Piston[]): ShockSetup | null {
-  const piston = pistonFor(form, pistons);
+  const piston = pistonOrFirst(pistons, form.pistonId);
   if (!piston) return null;
   return {
     ...shockFromPiston(piston),
