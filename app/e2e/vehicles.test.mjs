@@ -17,6 +17,7 @@ import {
   timeInPage,
   typeByLabel,
   valuesByLabel,
+  waitForReady,
   waitForText,
 } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
@@ -54,7 +55,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
 
   before(async () => {
     session = await launch(data);
-    await waitFor('ready', async () => (await session.findAll('aside.sidebar')).length > 0 && (await session.findAll('main.content .loading')).length === 0);
+    await waitForReady(session);
     await openScreen(session, 'Vehicles');
     await waitForText(session, 'main.content', 'Vehicle Library');
     pistons = (await invokeInPage(session, 'list_pistons')).value;
