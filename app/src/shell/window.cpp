@@ -15,6 +15,18 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   gtk_main_quit();
 }
 
+// Whether the machine has a GPU the web view can draw with: a DRM render
+// node. Without one, WebKit's GL compositing runs on Mesa's CPU renderer.
+bool has_render_node() {
+  GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+  if (!dir) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(dir))
+    if (g_str_has_prefix(name, "renderD")) found = true;
+  g_dir_close(dir);
+  return found;
+}
+
 void set_default_icon(const Icon& icon) {
   if (icon.rgba.empty()) return;
   GBytes* bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
@@ -46,10 +58,15 @@ void create_window(Runtime& rt, const WindowConfig& config) {
                                             "user-content-manager", ucm, "is-controlled-by-automation",
                                             rt.automation ? TRUE : FALSE, nullptr));
   g_object_unref(ucm);
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+  // Compositing on the CPU draws no faster than without it, and setting it
+  // up (in the web process at start and again for the first frame) holds
+  // the first painted frame back by about half a second.
+  if (!has_render_node())
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (rt.automation) {
     // The test harness reads the page's console in the app's output.
-    webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                                TRUE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   }
   gtk_container_add(GTK_CONTAINER(window), view);
 
@@ -60,10 +77,12 @@ void create_window(Runtime& rt, const WindowConfig& config) {
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), &rt);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &rt);
 
-  gtk_widget_show_all(window);
-  gtk_window_present(GTK_WINDOW(window));
+  // The page starts loading before the window is realised: the web process
+  // it starts is the longest step of start-up.
   std::string uri = std::string(kScheme) + "://localhost/" + config.url;
   webkit_web_view_load_uri(rt.view, uri.c_str());
+  gtk_widget_show_all(window);
+  gtk_window_present(GTK_WINDOW(window));
 }
 
 }  // namespace vorrel::shell
