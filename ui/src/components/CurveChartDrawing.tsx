@@ -27,8 +27,6 @@ import {
   ZERO_LINE_COLOR,
 } from './curveChartModel';
 
-export type { CurveLayer } from './curveChartModel';
-
 interface Props {
   layers: readonly CurveLayer[];
   units: Units;
@@ -49,7 +47,7 @@ const axisTitle = (value: string) => ({ value: svgSpaces(value), fill: AXIS_TEXT
 // Compression up, rebound down, one pair of lines per layer. Drawn without
 // animation: the Stack Builder redraws on every edit. Memoised, so the
 // session screen's busy flag and other state changes do not redraw it.
-export const CurveChart = memo(function CurveChart({ layers, units, height = 380 }: Props) {
+export const CurveChartDrawing = memo(function CurveChartDrawing({ layers, units, height = 380 }: Props) {
   const model = useMemo(() => chartModel(layers, units), [layers, units]);
   const labels = useMemo(
     () =>
