@@ -59,14 +59,16 @@ void create_window(Runtime& rt, const WindowConfig& config) {
                                             rt.automation ? TRUE : FALSE, nullptr));
   g_object_unref(ucm);
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
-  // Compositing on the CPU draws no faster than without it, and setting it
-  // up (in the web process at start and again for the first frame) holds
-  // the first painted frame back by about half a second.
-  if (!has_render_node())
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (rt.automation) {
     // The test harness reads the page's console in the app's output.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  } else if (!has_render_node()) {
+    // GL compositing on the CPU draws no faster than without it, and its
+    // set-up (in the web process at start, again for the first frame) holds
+    // the first painted frame back by about a quarter of a second. A window
+    // under WebDriver keeps it: the driver's screenshots of a view drawn
+    // without it never come.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   gtk_container_add(GTK_CONTAINER(window), view);
 
@@ -77,12 +79,10 @@ void create_window(Runtime& rt, const WindowConfig& config) {
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), &rt);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &rt);
 
-  // The page starts loading before the window is realised: the web process
-  // it starts is the longest step of start-up.
-  std::string uri = std::string(kScheme) + "://localhost/" + config.url;
-  webkit_web_view_load_uri(rt.view, uri.c_str());
   gtk_widget_show_all(window);
   gtk_window_present(GTK_WINDOW(window));
+  std::string uri = std::string(kScheme) + "://localhost/" + config.url;
+  webkit_web_view_load_uri(rt.view, uri.c_str());
 }
 
 }  // namespace vorrel::shell
