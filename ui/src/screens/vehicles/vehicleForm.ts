@@ -111,8 +111,10 @@ export function cloneVehicle(v: Vehicle, nowMs: number): Vehicle {
 
 // --- Added load --------------------------------------------------------------
 
+type ItemNumber = 'mass_kg' | 'position_fraction' | 'lateral_bias';
+
 // The number entries of an added-load row, named by their tooltips.
-export const ADDED_LOAD_NUMBERS: readonly { key: 'mass_kg' | 'position_fraction' | 'lateral_bias'; title: string; step?: number }[] = [
+export const ADDED_LOAD_NUMBERS: readonly { key: ItemNumber; title: string; step?: number }[] = [
   { key: 'mass_kg', title: 'kg' },
   { key: 'position_fraction', title: '0 front .. 1 rear', step: 0.05 },
   { key: 'lateral_bias', title: '-1 left .. 1 right', step: 0.1 },
@@ -204,7 +206,7 @@ export const DEFAULT_PARTS: Readonly<Record<PartKey, number>> = {
   spring: 5,
 };
 
-// --- Entry names ---------------------------------------------------------
+// --- Entry names -------------------------------------------------------------
 
 // The editor's name for the entry behind a number of the vehicle record, by
 // its dotted path (as a refused Save names it); null for a path no entry edits.
