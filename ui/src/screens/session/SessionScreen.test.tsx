@@ -315,4 +315,28 @@ describe('answers for an earlier choice', () => {
     // The recalibrated piston is stored whatever the screen shows, so the list is refreshed.
     expect(bridge.names().includes('list_pistons')).toBe(refreshed);
   });
+
+  it.each([
+    ['the corner', () => click('RL')],
+    ['the vehicle', () => act(async () => void fireEvent.change(screen.getByLabelText('Vehicle'), { target: { value: 'veh-2' } }))],
+  ])('a run started before %s changed is still sent for the choice it was started under', async (_label, moveOn) => {
+    const shockAnswer = deferred();
+    const bridge = await setup({ handlers: { get_shock: () => shockAnswer.promise } });
+    await click('Suggest stack');
+    fireEvent.change(screen.getByLabelText('Gas / IFP (psi)'), { target: { value: '180' } });
+    await click('Simulate run (demo)');
+    await moveOn();
+    await act(async () => shockAnswer.resolve({ piston_id: 'fox-2.5-ib' }));
+
+    const call = bridge.calls.find((c) => c.name === 'import_run_and_correct');
+    expect(call).toBeDefined();
+    expect(call!.args.run).toMatchObject({ vehicle_id: 'veh-1', corner: 'FrontLeft', stack_id: 'suggested', piston_id: 'fox-2.5-ib' });
+    expect(call!.args.stack).toEqual(suggestionAnswer(2.27).stack);
+    expect(call!.args.gasPsi).toBe(180);
+    // Its answer belongs to the earlier choice: not shown, but the pistons are listed again.
+    expect(shown('Correction')).toBe(false);
+    expect(shown('Convergence')).toBe(false);
+    expect(bridge.names().at(-1)).toBe('list_pistons');
+    expect(button('Suggest stack').disabled).toBe(false);
+  });
 });
