@@ -3,8 +3,7 @@ interface Props {
   text: string;
 }
 
-// A failure's message on its own panel in the danger colour, as the Valving
-// Session shows a failed command.
+// A failed command's message on its own panel in the danger colour.
 export function ErrorPanel({ text }: Props) {
   if (text === '') return null;
   return (
