@@ -67,12 +67,7 @@ std::string backup_args(const std::vector<std::string>& entries, const std::stri
 
 class CalibrationImportTest : public CalibrationTest {
  protected:
-  // Every row of pistons, in table order, with every column.
-  std::string pistons_table() {
-    return scalar("SELECT group_concat(r, char(10)) FROM (SELECT rowid||'|'||id||'|'||brand||'|'||name||'|'||"
-                  "calibration_state||'|'||backing_runs||'|'||json AS r FROM pistons ORDER BY rowid)")
-        .value();
-  }
+  std::string pistons_table() { return rows("pistons"); }
 };
 
 TEST_F(CalibrationImportTest, StoresEachPistonWithItsColumnsAndItsEntryAsJson) {
