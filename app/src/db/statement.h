@@ -61,7 +61,8 @@ class Statement {
 };
 
 // Prepares sql, binds values to ?1, ?2, ... in order and steps it to its
-// end: the one path of every statement that writes a row.
+// end: the path of every statement that writes one row. A write repeated
+// over many rows prepares once and binds each (bind_all, run, reset).
 Status execute(sqlite3* db, std::string_view sql, std::initializer_list<Param> values);
 
 // The database's current message for a failed call on db.
