@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   libsqlite3-dev sqlite3 libbrotli-dev brotli openssl
   libwebkit2gtk-4.1-dev xvfb xauth webkit2gtk-driver
-  xdotool
+  xdotool poppler-utils
 )
 
 missing=()

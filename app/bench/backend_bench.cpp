@@ -39,11 +39,12 @@ json::Value parse(const std::string& text) {
   return std::move(v).value();
 }
 
-struct Bench {
+// A database file of its own in a temporary directory, seeded.
+struct Database {
   std::filesystem::path dir;
   std::unique_ptr<vorrel::AppState> state;
 
-  Bench() {
+  Database() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vorrel-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) std::abort();
     dir = tmpl;
@@ -52,10 +53,8 @@ struct Bench {
     if (!conn) std::abort();
     state = std::make_unique<vorrel::AppState>(std::move(conn));
     must("seed_defaults", "{}");
-    for (int i = 0; i < 1000; ++i) must("save_vehicle", R"({"vehicle":)" + vehicle("veh" + std::to_string(i)) + "}");
-    must("save_shock", R"({"vehicleId":"veh1","corner":"FrontLeft","shock":)" + kShock + "}");
   }
-  ~Bench() {
+  ~Database() {
     state.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -67,15 +66,21 @@ struct Bench {
   }
 };
 
+struct Bench : Database {
+  Bench() {
+    for (int i = 0; i < 1000; ++i) must("save_vehicle", R"({"vehicle":)" + vehicle("veh" + std::to_string(i)) + "}");
+    must("save_shock", R"({"vehicleId":"veh1","corner":"FrontLeft","shock":)" + kShock + "}");
+  }
+};
+
 Bench& bench() {
   static Bench b;
   return b;
 }
 
-void run(benchmark::State& st, std::string_view name, const json::Value& args) {
-  Bench& b = bench();
+void run(benchmark::State& st, std::string_view name, const json::Value& args, Database& db = bench()) {
   for (auto _ : st) {
-    auto out = vorrel::dispatch(b.state.get(), name, args);
+    auto out = vorrel::dispatch(db.state.get(), name, args);
     if (out.status != vorrel::InvokeOutcome::Status::ok) st.SkipWithError(out.text.c_str());
     benchmark::DoNotOptimize(out.text.data());
   }
@@ -109,5 +114,23 @@ void BM_import_run_and_correct(benchmark::State& st) {
       parse(R"({"run":)" + run_json + R"(,"gasPsi":150,"stack":)" + kStack + R"(,"config":null})"));
 }
 BENCHMARK(BM_import_run_and_correct)->Unit(benchmark::kMillisecond);
+
+// A backup of 100,000 pistons, as a user with a large library would carry
+// between machines; every round replaces the same rows.
+void BM_import_calibration_100000(benchmark::State& st) {
+  std::string doc = R"({"backup":{"version":1,"pistons":[)";
+  for (int i = 0; i < 100000; ++i) {
+    if (i != 0) doc.push_back(',');
+    doc += R"({"backing_runs":2,"bleed_area_max_m2":3e-6,"bleed_area_min_m2":1e-7,"bore_m":0.0635,"brand":"Fox",)"
+           R"("calibration":{"area_scale":0.97,"bleed_coeff_scale":1.04,"discharge_coeff_scale":1.0,)"
+           R"("stack_lift_offset_pa":1200.0},"calibration_state":"partially_calibrated","id":"bench-)" +
+           std::to_string(i) + R"(","name":"Bench piston )" + std::to_string(i) +
+           R"(","port_area_total_m2":0.0002,"port_count":6,"seat_radius_m":0.012,"shaft_m":0.022})";
+  }
+  doc += "]}}";
+  Database db;
+  run(st, "import_calibration", parse(doc), db);
+}
+BENCHMARK(BM_import_calibration_100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,15 +1,28 @@
 // Stack Builder on the real window: a thickness edit redraws the predicted
 // compression line, metric redraws without asking again, another piston
 // starts from its own default stack; the edit-to-chart time over 50 edits
-// and ten quick keystrokes that must leave the chart on the last stack.
+// and ten quick keystrokes that must leave the chart on the last stack;
+// typed keys stay as typed in a count and in the gas entry.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
-import { clickText, openScreen, percentiles, reportTiming, saveShot, setValue, timeInPage, waitForReady } from './page.mjs';
+import {
+  clickText,
+  openScreen,
+  percentiles,
+  reportTiming,
+  saveShot,
+  setValue,
+  timeInPage,
+  typeByLabel,
+  valuesByLabel,
+  waitForReady,
+} from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const THK = 'main.content [data-side=compression] .stack-line input[aria-label=thk]';
 const OD = 'main.content [data-side=compression] .stack-line input[aria-label=OD]';
+const COUNT = 'main.content [data-side=compression] .stack-line input[aria-label="×"]';
 const PISTON = 'main.content .spread select';
 // The compression line is the first line the chart draws.
 const COMP_D = `document.querySelector('main.content .recharts-line-curve')?.getAttribute('d') ?? null`;
@@ -133,5 +146,35 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     await settled('the 0.02 curve');
     await setValue(session, THK, '0.017');
     assert.equal(await settled('the 0.017 curve'), typed);
+  });
+
+  it('keeps typed keys in a count and in the gas entry', async () => {
+    await settled('a quiet chart');
+    const shownBefore = await compD();
+    assert.equal(await inputValue(COUNT), '2');
+    const before = (await sent()).length;
+    const count = await session.find(COUNT);
+    // Backspace leaves the entry empty (the floor of 1 is the count's, not the text's), then 3.
+    await session.sendKeys(count, '\uE003');
+    assert.equal(await inputValue(COUNT), '');
+    await session.sendKeys(count, '3');
+    assert.equal(await inputValue(COUNT), '3');
+    const counts = (await sent()).slice(before).filter((c) => c.name === 'predict').map((c) => c.args.stack.compression.shims[0].count);
+    assert.deepEqual(counts, [1, 3]);
+    await session.execute('document.activeElement.blur(); return true;');
+    assert.equal(await inputValue(COUNT), '3');
+    await waitFor('the curve of three face shims', async () => (await compD()) !== shownBefore);
+
+    // Gas shows a whole psi, but 150.5 typed stays 150.5 until focus leaves.
+    await typeByLabel(session, 'Gas / IFP (psi)', '.5');
+    assert.deepEqual(await valuesByLabel(session, 'Gas / IFP (psi)'), ['150.5']);
+    const last = (await sent()).filter((c) => c.name === 'predict').pop().args.stack;
+    assert.equal(last.gas_pressure_pa, 150.5 * 6894.757293168);
+    assert.equal(last.compression.shims[0].count, 3);
+    await session.execute('document.activeElement.blur(); return true;');
+    assert.deepEqual(await valuesByLabel(session, 'Gas / IFP (psi)'), ['151']);
+    await settled('the 150.5 psi curve');
+    await session.execute(`document.querySelector(${JSON.stringify(COUNT)}).scrollIntoView({ block: 'center' }); return true;`);
+    await saveShot(session, 'builder-typed');
   });
 });

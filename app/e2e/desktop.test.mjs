@@ -3,7 +3,8 @@
 // the app runs here as a user starts it, and clicks and keys come through
 // the X server. The file chooser imports an edited calibration backup, and
 // "Print / PDF" prints the setup sheet through the GTK print dialog's
-// "Print to File" into a PDF.
+// "Print to File" into a PDF, whose first page is rendered (pdftoppm) and
+// looked at: it must show the page, not a black box where a control stood.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { closeSync, copyFileSync, existsSync, openSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -31,6 +32,34 @@ const windowNamed = (name) => {
   }
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The first page of a PDF at 72 dpi (one pixel a point), as RGB pixels.
+function renderFirstPage(pdf, root) {
+  execFileSync('pdftoppm', ['-r', '72', '-f', '1', '-l', '1', '-singlefile', pdf, root], { timeout: 30000 });
+  const ppm = readFileSync(`${root}.ppm`);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString('latin1'));
+  assert.ok(header, 'pdftoppm wrote a binary PPM');
+  return { width: Number(header[1]), height: Number(header[2]), rgb: ppm.subarray(header[0].length) };
+}
+
+// The side of the largest square of pure black pixels, and where it ends. The
+// theme has no pure black (its darkest colour is the page's #0d0f13), so a
+// square of it is a layer the printer lost.
+function largestBlackSquare({ width, height, rgb }) {
+  let prev = new Uint16Array(width + 1);
+  let best = { side: 0, x: 0, y: 0 };
+  for (let y = 0; y < height; ++y) {
+    const cur = new Uint16Array(width + 1);
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 3;
+      if (Math.max(rgb[i], rgb[i + 1], rgb[i + 2]) > 3) continue;
+      cur[x + 1] = 1 + Math.min(prev[x + 1], cur[x], prev[x]);
+      if (cur[x + 1] > best.side) best = { side: cur[x + 1], x, y };
+    }
+    prev = cur;
+  }
+  return best;
+}
 
 const vehicle = {
   id: 'veh-desk-1', make: 'Toyota', model: 'Tacoma', year: 2019, notes: 'Front 2.5 coilovers, rear bypass',
@@ -138,5 +167,9 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
     assert.equal(readFileSync(pdf).subarray(0, 5).toString(), '%PDF-');
     assert.match(readFileSync(pdf, 'latin1').slice(-1024), /%%EOF\s*$/);
     copyFileSync(pdf, join(ARTIFACTS(), 'setup-sheet.pdf'));
+    // A picture of the page to look at, and a check that nothing on it is a black box.
+    execFileSync('pdftoppm', ['-r', '96', '-f', '1', '-l', '1', '-singlefile', '-png', pdf, join(ARTIFACTS(), 'setup-sheet-page1')], { timeout: 30000 });
+    const black = largestBlackSquare(renderFirstPage(pdf, join(data.documents, 'page1')));
+    assert.ok(black.side < 4, `a ${black.side} pt square of pure black ends at (${black.x}, ${black.y}) pt on the printed page`);
   });
 });

@@ -106,7 +106,16 @@ describe('valving session', { timeout: 900000 }, () => {
     await scrollToPanel(session, 'Suggested stack (buildable)');
     await saveShot(session, 'session-02-suggested');
 
-    // 3. Rows off the dyno sheet, imported and corrected.
+    // 3. One row is not a curve: the panel says so and nothing is stored.
+    await setValue(session, 'textarea', '1, 130, 10');
+    await clickText(session, 'Import & correct');
+    await waitFor('the few-rows message', async () =>
+      (await panelText(session, 'Dyno import'))?.includes('Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.'));
+    assert.equal(sql(data.db, 'SELECT count(*) FROM dyno_runs'), '0');
+    await scrollToPanel(session, 'Dyno import');
+    await saveShot(session, 'session-03-one-row');
+
+    // Rows off the dyno sheet, imported and corrected.
     await setValue(session, 'textarea', DYNO_ROWS);
     await scrollToPanel(session, 'Dyno import');
     await saveShot(session, 'session-03-pasted');
@@ -167,6 +176,8 @@ describe('valving session', { timeout: 900000 }, () => {
     assert.equal(metricTarget['static sag'], figures['static sag']);
     assert.deepEqual((await metrics(session, 'Convergence')).map(([k, v]) => [k, v]), rms.map((r, i) => [`run ${i + 1} rms (N)`, Number(r).toFixed(0)]));
     assert.match(await panelText(session, 'Suggested stack (buildable)'), /\d× \d+\.\d\dmm OD · 0\.\d{3}mm · face/);
+    // Shaft speeds in m/s keep two decimals, so the low-speed regions do not read as 0.
+    assert.match(await panelText(session, 'Suggested stack (buildable)'), /Worst fit: [CR]@\d\.\d\dm\/s [+-]?\d+/);
     await scrollToPanel(session, 'Suggested stack (buildable)');
     await saveShot(session, 'session-07-metric');
     await clickText(session, 'imperial', '.unit-toggle button');

@@ -1,5 +1,6 @@
-// A tuner with only a screenshot of a dyno plot: on the real window the
-// picture is chosen through the tracer's file input, both axes are
+// A tuner with only a screenshot of a dyno plot: on the real window an SVG
+// chosen first is refused unread, then the picture is chosen through the
+// tracer's file input, both axes are
 // calibrated and both curves traced with real mouse clicks, and the build
 // stores a run whose curve is checked against the plot's known forces in the
 // database file. Screenshots of the chooser, the traced canvas and the
@@ -28,6 +29,11 @@ import { COMP, curveAt, PLOT, pictureX, pictureY, plotPng, REB } from './plotPic
 import { waitFor } from './webdriver.mjs';
 
 const TRACER = 'Trace from graph image';
+const RASTER_ONLY = 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.';
+// A harmless vector plot: the tracer must refuse it by its kind, not by what it holds.
+const SVG_PLOT =
+  '<svg xmlns="http://www.w3.org/2000/svg" width="820" height="580"><rect width="820" height="580" fill="#fff"/>' +
+  '<path d="M80 280 L780 134" stroke="#000" fill="none"/><text x="400" y="560">shaft velocity (in/s)</text></svg>';
 const BUILD = 'Build curve → import & correct';
 // The corners of the curves that lie on the target's grid span, clicked as a tuner would.
 const SPEEDS = [1, 3, 6, 10, 15, 20, 25];
@@ -75,10 +81,13 @@ describe('graph tracer', { timeout: 600000 }, () => {
   let session;
   const data = newDataHome('tracer');
   let picture;
+  let vector;
 
   before(async () => {
     picture = join(ARTIFACTS(), 'tracer-plot.png');
     writeFileSync(picture, plotPng());
+    vector = join(ARTIFACTS(), 'tracer-plot.svg');
+    writeFileSync(vector, SVG_PLOT);
     session = await launch(data);
     await storeTrucks(session, [{ vehicle: truck('veh-tacoma', 'Toyota', 'Tacoma TRD') }]);
   });
@@ -99,6 +108,14 @@ describe('graph tracer', { timeout: 600000 }, () => {
     assert.equal(await panelText(session, 'Dyno import'), null);
     await scrollToPanel(session, TRACER);
     await saveShot(session, 'tracer-01-chooser');
+    // An SVG is refused before it is read; the chooser stays and the page answers at once.
+    await session.sendKeys(await session.find('main.content input[type=file]'), vector);
+    await waitFor('the refusal', async () => (await panelText(session, TRACER))?.includes(RASTER_ONLY));
+    const t0 = Date.now();
+    assert.equal(await session.execute('return !!document.querySelector("main.content canvas")'), false);
+    assert.ok(Date.now() - t0 < 5000, 'the page answers after the refusal');
+    assert.match(await panelText(session, TRACER), /Choose image…/);
+    await saveShot(session, 'tracer-01-svg-refused');
     await clickText(session, 'close');
     const box = await chooseThePicture(session, picture);
     // Shown at the panel's width, 660:420.
@@ -116,6 +133,8 @@ describe('graph tracer', { timeout: 600000 }, () => {
       await click(x, y);
     };
     await reference('X ref 1 (in/s)', 5, pictureX(5), PLOT.bottom);
+    // The refusal went with the next click.
+    assert.doesNotMatch(await panelText(session, TRACER), /Set both X/);
     await reference('X ref 2 (in/s)', 25, pictureX(25), PLOT.bottom);
     await reference('Y ref 1 (lbf)', -1000, PLOT.left, pictureY(-1000));
     await reference('Y ref 2 (lbf)', 1000, PLOT.left, pictureY(1000));

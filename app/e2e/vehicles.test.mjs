@@ -1,6 +1,7 @@
 // The vehicle library on the real window: a new user creates a vehicle with
 // every field group and both shock forms, edits, clones and deletes it;
-// checked against the database file. Also times Save (seven commands).
+// checked against the database file. Also times Save (seven commands), and
+// shows why a Save was refused: the back end's text, or the entry out of range.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
@@ -347,5 +348,48 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await openScreen(session, 'Vehicles');
     await waitForText(session, 'main.content', 'Vehicle Library');
     assert.equal(await editorHeading(session), null);
+  });
+
+  it('shows why a Save was refused and stores nothing', async () => {
+    const rows = () => sql(data.db, "SELECT (SELECT group_concat(id || json) FROM vehicles) || '|' || (SELECT group_concat(id || json) FROM shocks)");
+    const stored = rows();
+    await session.execute(`window.__sent = [];
+      document.addEventListener('vorrel:invoke', (e) => window.__sent.push(JSON.parse(e.detail).name));
+      return true;`);
+    const alertText = () => session.execute(`return document.querySelector('main.content [role=alert]')?.innerText ?? null;`);
+    const showMessage = () => session.execute(`const p = ${editorPanel}; p.scrollTop = p.scrollHeight; return true;`);
+
+    await clickText(session, '+ New vehicle');
+    await waitFor('the editor', async () => (await editorHeading(session)) === 'New vehicle');
+    await setByLabel(session, 'Make', 'Nissan');
+    await setByLabel(session, 'Model', 'Frontier');
+    await setByLabel(session, 'Year', '99999999999');
+    await clickText(session, 'Save vehicle');
+    // The back end's own text, as the bridge answers the same vehicle.
+    const refused = await waitFor('the refusal', alertText);
+    assert.match(refused, /^invalid args `vehicle` for command `save_vehicle`: .*99999999999/);
+    assert.deepEqual(await session.execute('return window.__sent'), ['save_vehicle']);
+    assert.equal(rows(), stored);
+    assert.equal(await editorHeading(session), 'Edit vehicle');
+    await showMessage();
+    await saveShot(session, 'vehicles-08-refused');
+
+    // 1e308 lbf/in is no number once in N/m: nothing is sent at all.
+    await setByLabel(session, 'Year', '2021');
+    await setByLabel(session, 'Spring (lbf/in)', '1e308', { index: 1 });
+    await clickText(session, 'Save vehicle');
+    await waitFor('the entry named', async () => (await alertText()) === 'Rear shocks: Spring (lbf/in) is out of range. Nothing was saved.');
+    assert.deepEqual(await session.execute('return window.__sent'), ['save_vehicle']);
+    assert.equal(rows(), stored);
+    await showMessage();
+    await saveShot(session, 'vehicles-09-out-of-range');
+
+    await setByLabel(session, 'Spring (lbf/in)', '250', { index: 1 });
+    await clickText(session, 'Save vehicle');
+    await waitFor('the editor to close', async () => (await editorHeading(session)) === null);
+    await waitForText(session, 'main.content table', 'Nissan Frontier 2021');
+    assert.equal(await alertText(), null);
+    const nissan = sql(data.db, "SELECT id FROM vehicles WHERE make = 'Nissan'");
+    assert.equal(sql(data.db, `SELECT count(*) FROM shocks WHERE vehicle_id = '${nissan}'`), '4');
   });
 });

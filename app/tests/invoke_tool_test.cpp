@@ -96,7 +96,10 @@ TEST(InvokeTool, AnswersOneLinePerRequest) {
       {"[1,2]", R"({"err":"request must be an object with a string member \"cmd\""})"},
       {R"({"cmd":"identity_calibration"})",
        R"({"ok":{"area_scale":1.0,"bleed_coeff_scale":1.0,"discharge_coeff_scale":1.0,"stack_lift_offset_pa":0.0}})"},
-      {request("import_calibration", R"({"backup":{"version":1,"pistons":[{"id":"x"}]}})"), R"({"ok":1})"},
+      {request("import_calibration", R"({"backup":{"version":1,"pistons":[{"id":"x"}]}})"),
+       R"({"err":"backup entry 1: missing field `brand`"})"},
+      {request("import_calibration", R"({"backup":{"version":1,"pistons":[)" + piston_json("x") + "]}}"),
+       R"({"ok":1})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,4 +1,10 @@
 // Target, prediction, suggestion and the dyno correction loop.
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#include "commands/correction_loop.h"
 #include "domain/stack.h"
 #include "json/codec.h"
 #include "test_support.h"
@@ -175,8 +181,14 @@ TEST_F(LoopTest, EachPressureReachesOnlyItsOwnPart) {
 TEST_F(LoopTest, MeasuredKeepsItsZonesAndNonFiniteFiguresAreNull) {
   const std::string odd_zones =
       R"({"low_speed_max_mps":0.05,"knee_mps":0.3,"reb_low_speed_max_mps":0.07,"reb_knee_mps":0.4})";
-  std::string curve = curve_json("[1e+300,1e+300,1e+300,1e+300,1e+300,1e+300,1e+300,1e+300]");
+  std::string curve = curve_json();
   curve.replace(curve.find(zones_json()), zones_json().size(), odd_zones);
+  // A shock of a size and spring no prediction or target can be finite for;
+  // the measured curve itself is a possible one.
+  std::string huge = shock_json("p1");
+  huge.replace(huge.find(R"("bore_m":0.0635)"), 15, R"("bore_m":1e+200)");
+  huge.replace(huge.find("90000.0"), 7, "1e+308");
+  ok("save_shock", std::string("{") + kCornerArgs + R"(,"shock":)" + huge + "}");
   const std::string reply = ok("import_run_and_correct", import(run_json("huge", "veh1", "FrontLeft", "p1", curve)));
   EXPECT_EQ(reply.rfind(R"({"measured":)" + curve + R"(,"target":)", 0), 0u) << reply.substr(0, 400);
   EXPECT_NE(reply.find(R"("zones":)" + zones_json() + R"(},"predicted_before")"), std::string::npos);
@@ -240,6 +252,77 @@ TEST_F(LoopTest, RunsTheCoreCannotComputeLeaveNothingBehind) {
   }
   EXPECT_EQ(err("import_run_and_correct", import(run_json("bad", "veh1", "FrontLeft", "p1", cases[2].curve))),
             "run bad: measured curve has no points");
+}
+
+TEST_F(LoopTest, ImpossibleMeasurementsAreRefusedAndChangeNoRow) {
+  ok("import_run_and_correct", import());  // every table holds a row the refusals must leave alone
+  const auto every_row = [&] {
+    std::string out;
+    for (const char* t : {"vehicles", "shocks", "pistons", "stacks", "dyno_runs", "sessions", "corrections",
+                          "shim_inventory"})
+      out += std::string(t) + ":\n" + rows(t);
+    return out;
+  };
+  const std::string before = every_row();
+  const valving::DynoRun base = valving::json::from_value<valving::DynoRun>(parse_or_die(run_json())).value();
+  const valving::StackSetup stack = valving::json::from_value<valving::StackSetup>(parse_or_die(stack_json())).value();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  using Run = valving::DynoRun;
+  struct Case {
+    const char* label;
+    std::function<void(Run&)> change;
+    const char* message;
+  } cases[] = {
+      {"speed not a number", [&](Run& r) { r.curve.grid.points_mps[2] = nan; },
+       "run run1: measured speed 3 is not a finite number"},
+      {"infinite speed", [&](Run& r) { r.curve.grid.points_mps[7] = inf; },
+       "run run1: measured speed 8 is not a finite number"},
+      {"negative speed", [](Run& r) { r.curve.grid.points_mps[0] = -0.0254; }, "run run1: measured speed 1 is below 0"},
+      {"descending grid", [](Run& r) { std::ranges::reverse(r.curve.grid.points_mps); },
+       "run run1: measured speed 2 is not above the one before it"},
+      {"duplicated speed", [](Run& r) { r.curve.grid.points_mps[2] = r.curve.grid.points_mps[1]; },
+       "run run1: measured speed 3 is not above the one before it"},
+      {"a grid of 1e308 m/s", [](Run& r) { std::ranges::fill(r.curve.grid.points_mps, 1e308); },
+       "run run1: measured speed 2 is not above the one before it"},
+      {"compression not a number", [&](Run& r) { r.curve.compression_n[3] = nan; },
+       "run run1: measured compression force 4 is not a finite number"},
+      {"infinite rebound", [&](Run& r) { r.curve.rebound_n[7] = -inf; },
+       "run run1: measured rebound force 8 is not a finite number"},
+      {"1e307 lbf pasted", [](Run& r) { std::ranges::fill(r.curve.compression_n, 1e307 * 4.4482216152605); },
+       "run run1: measured compression force 1 is larger in magnitude than 1000000 N"},
+      {"-1e308 N rebound", [](Run& r) { r.curve.rebound_n[1] = -1e308; },
+       "run run1: measured rebound force 2 is larger in magnitude than 1000000 N"},
+      {"just over the bound", [](Run& r) { r.curve.rebound_n[5] = 1000000.5; },
+       "run run1: measured rebound force 6 is larger in magnitude than 1000000 N"},
+      {"a force past the grid", [](Run& r) { r.curve.compression_n.push_back(2e6); },
+       "run run1: measured compression force 9 is larger in magnitude than 1000000 N"},
+      {"zone not a number", [&](Run& r) { r.curve.zones.knee_mps = nan; },
+       "run run1: measured zone speed knee_mps is not a finite number"},
+      {"negative zone", [](Run& r) { r.curve.zones.reb_low_speed_max_mps = -0.01; },
+       "run run1: measured zone speed reb_low_speed_max_mps is below 0"},
+      {"the speed is named before a force", [&](Run& r) {
+         r.curve.compression_n[0] = nan;
+         r.curve.grid.points_mps[4] = 0.0;
+       },
+       "run run1: measured speed 5 is not above the one before it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run run = base;
+    c.change(run);
+    auto out = import_run_and_correct(*state_, run, 150, stack, std::nullopt);
+    EXPECT_EQ(out ? std::string("accepted") : out.error().message, c.message);
+    EXPECT_EQ(every_row(), before);
+  }
+  // At the bounds a curve is still a measurement: a first speed of 0, zones
+  // of 0 and forces of 1000000 N either way.
+  Run edge = base;
+  edge.curve.grid.points_mps[0] = 0.0;
+  edge.curve.zones.low_speed_max_mps = 0.0;
+  edge.curve.compression_n[7] = 1e6;
+  edge.curve.rebound_n[7] = -1e6;
+  EXPECT_TRUE(import_run_and_correct(*state_, edge, 150, stack, std::nullopt));
 }
 
 }  // namespace

@@ -86,6 +86,26 @@ class BackendTest : public ::testing::Test {
     return out;
   }
   long long count(const std::string& table) { return std::stoll(scalar("SELECT COUNT(*) FROM " + table).value()); }
+  // Every row of a table with its rowid and every column, in rowid order:
+  // equal texts mean no row was added, removed, replaced or changed.
+  std::string rows(const std::string& table) {
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw(), ("SELECT rowid, * FROM " + table + " ORDER BY rowid").c_str(), -1, &st, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw());
+    std::string out;
+    while (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const unsigned char* t = sqlite3_column_text(st, i);
+        out += t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+                 : std::string("NULL");
+        out += '|';
+      }
+      out += '\n';
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
 
   TempDir dir_;
   std::string path_;

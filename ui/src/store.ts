@@ -2,8 +2,7 @@
 // selections. Memory only: nothing survives a reload.
 import { create } from 'zustand';
 import { api } from './api';
-import type { ScreenId } from './screens';
-import type { Corner, InventoryRow, Piston, Vehicle } from './types';
+import type { Corner, InventoryRow, Piston, ScreenId, Vehicle } from './types';
 import type { Units } from './units';
 
 export interface AppState {

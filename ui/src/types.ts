@@ -257,3 +257,8 @@ export interface CalibrationBackup {
   // Stored piston records; the import takes any values and stores each as a piston.
   pistons: unknown[];
 }
+
+// The screens of the navigation list, in the store's `screen`. Kept here, not
+// beside the screen table: the store must not import the screens, which
+// import the store.
+export type ScreenId = 'session' | 'vehicles' | 'pistons' | 'builder' | 'history';

@@ -1,6 +1,10 @@
 #include "commands/correction_loop.h"
 
+#include <cmath>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/pistons.h"
 #include "commands/targets.h"
@@ -52,6 +56,45 @@ Status store_session(db::Connection& conn, const DynoRun& run, const SessionReco
                      {id, run.vehicle_id, valving::corner_name(run.corner), text, now});
 }
 
+// No shock on these pistons comes within two orders of magnitude of it.
+constexpr double kMaxMeasuredForceN = 1e6;
+
+// A speed of the grid or of a zone: a finite number, not below 0.
+std::optional<std::string> speed_fault(double speed, const std::string& what) {
+  if (!std::isfinite(speed)) return what + " is not a finite number";
+  if (speed < 0.0) return what + " is below 0";
+  return std::nullopt;
+}
+
+// A curve no dyno can have measured; a calibration fitted to it would drive
+// the piston's factors to their bounds for every later prediction. The first
+// bad value is named: grid speeds, then compression and rebound forces, then
+// zone speeds, positions counting from 1.
+std::optional<std::string> check_measurement(const valving::DampingCurve& curve) {
+  const std::vector<double>& speeds = curve.grid.points_mps;
+  for (std::size_t i = 0; i < speeds.size(); ++i) {
+    const std::string what = "measured speed " + std::to_string(i + 1);
+    if (auto bad = speed_fault(speeds[i], what)) return bad;
+    if (i > 0 && !(speeds[i] > speeds[i - 1])) return what + " is not above the one before it";
+  }
+  for (const auto& [forces, name] : {std::pair{&curve.compression_n, "compression"}, {&curve.rebound_n, "rebound"}}) {
+    for (std::size_t i = 0; i < forces->size(); ++i) {
+      const double f = (*forces)[i];
+      const std::string what = std::string("measured ") + name + " force " + std::to_string(i + 1);
+      if (!std::isfinite(f)) return what + " is not a finite number";
+      if (std::fabs(f) > kMaxMeasuredForceN) return what + " is larger in magnitude than 1000000 N";
+    }
+  }
+  const valving::ZoneBoundaries& z = curve.zones;
+  for (const auto& [speed, name] : {std::pair{z.low_speed_max_mps, "low_speed_max_mps"},
+                                    {z.knee_mps, "knee_mps"},
+                                    {z.reb_low_speed_max_mps, "reb_low_speed_max_mps"},
+                                    {z.reb_knee_mps, "reb_knee_mps"}}) {
+    if (auto bad = speed_fault(speed, std::string("measured zone speed ") + name)) return bad;
+  }
+  return std::nullopt;
+}
+
 // What the core cannot compute with is refused before the first row is
 // written, so such a run leaves nothing behind. A piston that cannot be
 // read here is left to the normal order of checks and its messages.
@@ -60,6 +103,7 @@ std::optional<CmdError> refuse_uncomputable(db::Connection& conn, const DynoRun&
   // behind the piston's calibration (with a residual of 0).
   if (run.curve.grid.points_mps.empty()) return CmdError{"run " + run.id + ": measured curve has no points"};
   if (auto bad = valving::check_curve(run.curve, "measured curve")) return CmdError{"run " + run.id + ": " + *bad};
+  if (auto bad = check_measurement(run.curve)) return CmdError{"run " + run.id + ": " + *bad};
   auto piston = db::fetch_one_json<valving::Piston>(conn, db::Table::pistons, run.piston_id);
   if (piston && piston.value()) {
     if (auto bad = valving::check_piston(*piston.value())) return CmdError{*bad};

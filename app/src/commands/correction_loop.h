@@ -37,8 +37,9 @@ struct SessionRecord {
 };
 
 // Rows are written one statement at a time: a failing step keeps what the
-// steps before it stored. A run or piston the core cannot compute with is
-// refused before anything is written.
+// steps before it stored. A run or piston the core cannot compute with, and
+// a measured curve no dyno can have measured, are refused before anything
+// is written.
 Outcome<LoopResult> import_run_and_correct(AppState& state, const valving::DynoRun& run, double gas_psi,
                                            const valving::StackSetup& stack,
                                            const std::optional<valving::TargetConfig>& config);

@@ -2,8 +2,11 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "db/statement.h"
+#include "db/transaction.h"
+#include "domain/piston.h"
 #include "json/codec.h"
 #include "json/messages.h"
 #include "json/writer.h"
@@ -93,36 +96,54 @@ Outcome<CalibrationBackup> export_calibration(Connection& conn) {
 
 namespace {
 
-std::string string_member(const json::Value& entry, std::string_view key, std::string fallback) {
-  const json::Value* m = entry.find(key);
-  if (m != nullptr && m->kind() == json::Value::Kind::String) return m->as_string();
-  return fallback;
+// Every entry as a Piston, or the first that does not read, named by its
+// position from 1 with the reader's message.
+Outcome<std::vector<valving::Piston>> read_entries(const std::vector<json::Value>& entries) {
+  std::vector<valving::Piston> pistons;
+  pistons.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto piston = json::from_value<valving::Piston>(entries[i]);
+    if (!piston) return Failure{"backup entry " + std::to_string(i + 1) + ": " + piston.error().display()};
+    pistons.push_back(std::move(piston).value());
+  }
+  return pistons;
+}
+
+// json is the entry as a generic value, so an exported backup imports byte
+// for byte. The brand column has always held the brand as JSON text.
+Status insert_entry(Statement& insert, const json::Value& entry, const valving::Piston& piston) {
+  std::string brand;
+  json::serialize(piston.brand, brand);
+  const auto state = json::Enum<valving::CalibrationState>::names[static_cast<std::size_t>(piston.calibration_state)];
+  const std::int64_t backing_runs =
+      piston.backing_runs <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+          ? static_cast<std::int64_t>(piston.backing_runs)
+          : 0;
+  std::string text;
+  json::write_value(entry, text);
+  insert.reset();
+  if (Status s = insert.bind_all({piston.id, brand, piston.name, state, backing_runs, text}); !s) return s;
+  return insert.run();
 }
 
 }  // namespace
 
 Outcome<std::uint64_t> import_calibration(Connection& conn, const CalibrationBackup& backup) {
-  for (const json::Value& entry : backup.pistons) {
-    std::string brand;
-    if (const json::Value* b = entry.find("brand")) json::write_value(*b, brand);
-    std::int64_t backing_runs = 0;
-    const json::Value* runs = entry.find("backing_runs");
-    if (runs != nullptr && runs->kind() == json::Value::Kind::UInt &&
-        runs->as_uint() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      backing_runs = static_cast<std::int64_t>(runs->as_uint());
-    }
-    std::string text;
-    json::write_value(entry, text);
-
-    const std::string id = string_member(entry, "id", "");
-    const std::string name = string_member(entry, "name", "");
-    const std::string state = string_member(entry, "calibration_state", "theoretical");
-    Status s = execute(conn.get(),
-                       "INSERT OR REPLACE INTO pistons (id, brand, name, calibration_state, backing_runs, json)\n"
-                       "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                       {id, brand, name, state, backing_runs, text});
-    if (!s) return s.error();
+  if (backup.pistons.empty()) return std::uint64_t{0};
+  // A document is stored whole or not at all: a stored piston is never
+  // replaced by an entry that is no piston, nor a library left half-imported.
+  auto pistons = read_entries(backup.pistons);
+  if (!pistons) return pistons.error();
+  auto tx = WriteTransaction::begin(conn);
+  if (!tx) return tx.error();
+  auto insert = Statement::prepare(conn.get(),
+                                   "INSERT OR REPLACE INTO pistons (id, brand, name, calibration_state, backing_runs, json)\n"
+                                   "             VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  if (!insert) return insert.error();
+  for (std::size_t i = 0; i < backup.pistons.size(); ++i) {
+    if (Status s = insert_entry(insert.value(), backup.pistons[i], pistons.value()[i]); !s) return s.error();
   }
+  if (Status s = tx.value().commit(); !s) return s.error();
   return static_cast<std::uint64_t>(backup.pistons.size());
 }
 

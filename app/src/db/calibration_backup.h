@@ -1,6 +1,7 @@
 #pragma once
 // The calibration backup: every stored piston row carried out of the
-// database and back in as generic JSON values, not as Piston records.
+// database and back in as generic JSON values; an import stores them only
+// when every one of them reads as a Piston.
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,10 @@ namespace db {
 // Every piston row's JSON in table order; text that is not JSON is left out.
 Outcome<CalibrationBackup> export_calibration(Connection& conn);
 
-// Writes each entry into pistons, replacing rows by id; answers the number
-// of entries. The first failing entry ends the import; earlier ones stay.
+// Writes each entry into pistons, replacing rows by id, in one write
+// transaction; answers the number of entries. Every entry must read as a
+// Piston before anything is written ("backup entry N: <reader's message>",
+// N from 1); a failing write leaves pistons as it was.
 Outcome<std::uint64_t> import_calibration(Connection& conn, const CalibrationBackup& backup);
 
 }  // namespace db

@@ -62,25 +62,31 @@ Status Statement::run() {
   }
 }
 
-Status execute(sqlite3* db, std::string_view sql, std::initializer_list<Param> values) {
-  auto stmt = Statement::prepare(db, sql);
-  if (!stmt) return stmt.error();
-  Statement& st = stmt.value();
+void Statement::reset() { sqlite3_reset(stmt_.get()); }
+
+Status Statement::bind_all(std::initializer_list<Param> values) {
   int index = 1;
   for (const Param& value : values) {
     Status s = std::visit(
         [&](const auto& v) -> Status {
           using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, std::nullptr_t>) return st.bind_null(index);
-          else if constexpr (std::is_same_v<V, std::string_view>) return st.bind_text(index, v);
-          else if constexpr (std::is_same_v<V, std::int64_t>) return st.bind_int64(index, v);
-          else return st.bind_double(index, v);
+          if constexpr (std::is_same_v<V, std::nullptr_t>) return bind_null(index);
+          else if constexpr (std::is_same_v<V, std::string_view>) return bind_text(index, v);
+          else if constexpr (std::is_same_v<V, std::int64_t>) return bind_int64(index, v);
+          else return bind_double(index, v);
         },
         value);
     if (!s) return s;
     ++index;
   }
-  return st.run();
+  return ok_status();
+}
+
+Status execute(sqlite3* db, std::string_view sql, std::initializer_list<Param> values) {
+  auto stmt = Statement::prepare(db, sql);
+  if (!stmt) return stmt.error();
+  if (Status s = stmt.value().bind_all(values); !s) return s;
+  return stmt.value().run();
 }
 
 namespace {

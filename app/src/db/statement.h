@@ -15,6 +15,9 @@ struct sqlite3_stmt;
 
 namespace vorrel::db {
 
+// A value for a numbered parameter: null, text, integer or real.
+using Param = std::variant<std::nullptr_t, std::string_view, std::int64_t, double>;
+
 class Statement {
  public:
   enum class Step { row, done };
@@ -29,10 +32,14 @@ class Statement {
   Status bind_int64(int index, std::int64_t value);
   Status bind_double(int index, double value);
   Status bind_null(int index);
+  // Binds values to ?1, ?2, ... in order.
+  Status bind_all(std::initializer_list<Param> values);
 
   Outcome<Step> step();
   // Steps a statement that returns no rows to its end.
   Status run();
+  // Makes a statement that was stepped ready to run again with new values.
+  void reset();
 
   // Columns of the current row, numbered from 0; a value of another kind
   // is a type error naming the column. text() also refuses invalid UTF-8;
@@ -53,11 +60,9 @@ class Statement {
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
 };
 
-// A value for a numbered parameter: null, text, integer or real.
-using Param = std::variant<std::nullptr_t, std::string_view, std::int64_t, double>;
-
 // Prepares sql, binds values to ?1, ?2, ... in order and steps it to its
-// end: the one path of every statement that writes a row.
+// end: the path of every statement that writes one row. A write repeated
+// over many rows prepares once and binds each (bind_all, run, reset).
 Status execute(sqlite3* db, std::string_view sql, std::initializer_list<Param> values);
 
 // The database's current message for a failed call on db.

@@ -9,6 +9,7 @@ interface Props {
   placeholder?: string;
   style?: CSSProperties;
   id?: string;
+  'aria-label'?: string;
 }
 
 // A number entry that keeps what the user types while it has focus and shows

@@ -146,7 +146,9 @@ describe('tooltip', () => {
   it.each([
     [1, 'imperial', '1.0 in/s'],
     [12.94, 'imperial', '12.9 in/s'],
-    [0.5461, 'metric', '0.5 m/s'],
+    [0.5461, 'metric', '0.55 m/s'],
+    [0.0254, 'metric', '0.03 m/s'],
+    [0.0508, 'metric', '0.05 m/s'],
   ] as const)('heading of %s %s', (v, units, text) => {
     expect(tooltipHeading(v, units)).toBe(text);
   });

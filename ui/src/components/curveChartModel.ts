@@ -113,9 +113,10 @@ export function zoneLines(zones: ZoneBoundaries, units: Units, xMax: number): Zo
   return lines.filter((l) => Number.isFinite(l.x) && l.x >= 0 && l.x <= xMax);
 }
 
-// "1.0 in/s": the row's speed with one decimal.
+// "1.0 in/s": the row's speed with one decimal; in m/s with two ("0.03 m/s"),
+// since one decimal reads the low-speed rows as 0.0.
 export function tooltipHeading(v: unknown, units: Units): string {
-  return `${formatNumber(Number(v), 1)} ${displayVelocity(0, units).unit}`;
+  return `${formatNumber(Number(v), units === 'imperial' ? 1 : 2)} ${displayVelocity(0, units).unit}`;
 }
 
 // Forces read as magnitudes, so rebound (plotted negative) shows positive.

@@ -4,8 +4,7 @@ import { RunHistoryScreen } from './history/RunHistoryScreen';
 import { PistonsScreen } from './pistons/PistonsScreen';
 import { SessionScreen } from './session/SessionScreen';
 import { VehicleLibraryScreen } from './vehicles/VehicleLibraryScreen';
-
-export type ScreenId = 'session' | 'vehicles' | 'pistons' | 'builder' | 'history';
+import type { ScreenId } from '../types';
 
 export interface ScreenEntry {
   id: ScreenId;

@@ -7,8 +7,8 @@ export const SHOWN = { left: 100, top: 50, width: 330, height: 210, right: 430, 
 
 export const fileInput = () => document.querySelector('input[type="file"]') as HTMLInputElement;
 
-export async function choosePicture(name = 'dyno.png') {
-  const file = new File(['png'], name, { type: 'image/png' });
+export async function choosePicture(name = 'dyno.png', type = 'image/png') {
+  const file = new File(['png'], name, { type });
   await act(async () => {
     fireEvent.change(fileInput(), { target: { files: [file] } });
     await new Promise((r) => setTimeout(r, 0));

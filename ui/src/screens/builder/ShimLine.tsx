@@ -1,3 +1,4 @@
+import { NumberInput } from '../../components/NumberInput';
 import type { Shim, ShimRole } from '../../types';
 import type { Units } from '../../units';
 import { countFromInput, SHIM_ROLES, shimFromInput, shimShown } from './stackEdit';
@@ -17,25 +18,21 @@ const SIZES = [
 ] as const;
 
 // One shim of a side: sizes in the display unit, count, role and removal.
+// The entries keep what is typed while focused (the shown value is rounded and
+// the count has a floor of 1, which would rewrite the text under the cursor).
 export function ShimLine({ shim, units, onChange, onRemove }: Props) {
   return (
     <div className="stack-line">
       {SIZES.map(([label, key, step]) => (
-        <input
+        <NumberInput
           key={key}
-          type="number"
           step={step}
           aria-label={label}
           value={shimShown(shim[key], units)}
-          onChange={(e) => onChange({ [key]: shimFromInput(e.target.value, units) })}
+          onText={(t) => onChange({ [key]: shimFromInput(t, units) })}
         />
       ))}
-      <input
-        type="number"
-        aria-label="×"
-        value={shim.count}
-        onChange={(e) => onChange({ count: countFromInput(e.target.value) })}
-      />
+      <NumberInput aria-label="×" value={shim.count} onText={(t) => onChange({ count: countFromInput(t) })} />
       <div style={{ display: 'flex', gap: 6 }}>
         <select aria-label="role" value={shim.role} onChange={(e) => onChange({ role: e.target.value as ShimRole })}>
           {SHIM_ROLES.map((r) => (

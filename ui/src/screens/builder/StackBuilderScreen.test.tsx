@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { piston as testPiston } from '../../test/records';
@@ -158,5 +159,54 @@ describe('StackBuilderScreen', () => {
     const { container } = render(<StackBuilderScreen />);
     expect(container.innerHTML).toBe('<div class="loading">No pistons.</div>');
     expect(bridge.calls).toEqual([]);
+  });
+});
+
+// Keys as a user presses them: the entry keeps its text while it has focus,
+// the stack takes the value read from it, and the rounded value shows once
+// focus leaves.
+describe('typing into the entries', () => {
+  const IN = 0.0254;
+  const PA_PER_PSI = 6894.757293168;
+  const comp = (label: string) => () =>
+    document.querySelector<HTMLInputElement>(`[data-side=compression] input[aria-label="${label}"]`)!;
+  const labelled = (label: string) => () => screen.getByLabelText(label) as HTMLInputElement;
+  type Sent = (s: StackSetup) => number;
+  const countOf: Sent = (s) => s.compression.shims[0].count;
+  const odOf: Sent = (s) => s.compression.shims[0].od_m;
+
+  it.each([
+    // label, entry, keys, text while focused, value sent last, text after blur
+    ['Backspace then 3 in a count of 2', comp('×'), '{Backspace}3', '3', countOf, 3, '3'],
+    ['a cleared count', comp('×'), '{Backspace}', '', countOf, 1, '1'],
+    ['a count typed as 0', comp('×'), '{Backspace}0', '0', countOf, 1, '1'],
+    ['2.05 into a cleared OD', comp('OD'), '{Control>}a{/Control}{Backspace}2.05', '2.05', odOf, 2.05 * IN, '2.05'],
+    ['-0.01 into a cleared OD', comp('OD'), '{Control>}a{/Control}{Backspace}-0.01', '-0.01', odOf, -0.01 * IN, '-0.01'],
+    ['1e9 into a cleared OD', comp('OD'), '{Control>}a{/Control}{Backspace}1e9', '1e9', odOf, 1e9 * IN, '1000000000'],
+    ['2.0004 into a cleared OD, three decimals on blur', comp('OD'), '{Control>}a{/Control}{Backspace}2.0004', '2.0004', odOf, 2.0004 * IN, '2'],
+    ['.5 after the gas', labelled('Gas / IFP (psi)'), '.5', '150.5', (s) => s.gas_pressure_pa, 150.5 * PA_PER_PSI, '151'],
+    ['a bleed of 1.23456', labelled('Bleed area (mm²)'), '{Control>}a{/Control}{Backspace}1.23456', '1.23456', (s) => s.bleed_area_m2, 1.23456e-6, '1.235'],
+    ['a gap of 0.333', labelled('Crossover gap (mm)'), '{Control>}a{/Control}{Backspace}0.333', '0.333', (s) => s.crossover_gap_m, 0.000333, '0.33'],
+  ] as [string, () => HTMLInputElement, string, string, Sent, number, string][])(
+    '%s',
+    async (_label, entry, keys, typed, sentOf, value, blurred) => {
+      const user = userEvent.setup();
+      const calls = holdPredictions();
+      render(<StackBuilderScreen />);
+      await user.type(entry(), keys);
+      expect(entry().value).toBe(typed);
+      expect(sentOf(calls[calls.length - 1].args.stack as StackSetup)).toBeCloseTo(value, 12);
+      await user.tab();
+      expect(entry().value).toBe(blurred);
+    },
+  );
+
+  it('sends one prediction per key: a count of 2 becomes 1, then 3, never 13', async () => {
+    const user = userEvent.setup();
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    await user.type(comp('×')(), '{Backspace}3');
+    expect(calls.map((c) => countOf(c.args.stack as StackSetup))).toEqual([2, 1, 3]);
+    expect(document.querySelectorAll<HTMLInputElement>('[data-side=compression] input[aria-label="×"]')[1].value).toBe('1');
   });
 });

@@ -1,4 +1,4 @@
-import { useId } from 'react';
+import { NumberField } from '../../components/NumberField';
 import type { StackSetup } from '../../types';
 import {
   bleedFromInput,
@@ -17,39 +17,26 @@ interface Props {
 
 // Gas, bleed and gap of the stack, in psi, mm² and mm whatever the unit setting.
 export function StackEntries({ stack, onChange }: Props) {
-  const id = useId();
   return (
     <div className="panel">
       <div className="grid3">
-        <div className="field">
-          <label htmlFor={`${id}-gas`}>Gas / IFP (psi)</label>
-          <input
-            id={`${id}-gas`}
-            type="number"
-            value={gasShown(stack.gas_pressure_pa)}
-            onChange={(e) => onChange('gas_pressure_pa', gasFromInput(e.target.value))}
-          />
-        </div>
-        <div className="field">
-          <label htmlFor={`${id}-bleed`}>Bleed area (mm²)</label>
-          <input
-            id={`${id}-bleed`}
-            type="number"
-            step={0.01}
-            value={bleedShown(stack.bleed_area_m2)}
-            onChange={(e) => onChange('bleed_area_m2', bleedFromInput(e.target.value))}
-          />
-        </div>
-        <div className="field">
-          <label htmlFor={`${id}-gap`}>Crossover gap (mm)</label>
-          <input
-            id={`${id}-gap`}
-            type="number"
-            step={0.01}
-            value={gapShown(stack.crossover_gap_m)}
-            onChange={(e) => onChange('crossover_gap_m', gapFromInput(e.target.value))}
-          />
-        </div>
+        <NumberField
+          label="Gas / IFP (psi)"
+          value={gasShown(stack.gas_pressure_pa)}
+          onText={(t) => onChange('gas_pressure_pa', gasFromInput(t))}
+        />
+        <NumberField
+          label="Bleed area (mm²)"
+          step={0.01}
+          value={bleedShown(stack.bleed_area_m2)}
+          onText={(t) => onChange('bleed_area_m2', bleedFromInput(t))}
+        />
+        <NumberField
+          label="Crossover gap (mm)"
+          step={0.01}
+          value={gapShown(stack.crossover_gap_m)}
+          onText={(t) => onChange('crossover_gap_m', gapFromInput(t))}
+        />
       </div>
     </div>
   );

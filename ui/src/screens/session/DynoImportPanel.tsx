@@ -11,6 +11,9 @@ interface Props {
   onMeasured: (curve: DampingCurve) => void;
 }
 
+// Fewer than two readable rows give no curve; say what is wanted rather than do nothing.
+const FEW_ROWS_MESSAGE = 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.';
+
 const PLACEHOLDER = ['1, 120, 180', '3, 260, 420', '10, 700, 1150', '...'].join('\n');
 
 const textAreaStyle = {
@@ -26,9 +29,12 @@ const textAreaStyle = {
 } as const;
 
 // The pasted text stays through imports, the tracer and changes of corner.
+// The few-rows message stays while the text is mended and goes with the
+// next import of any kind (shown again if the rows are still too few).
 export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Props) {
   const [text, setText] = useState('');
   const [tracing, setTracing] = useState(false);
+  const [message, setMessage] = useState('');
   const usable = ready && !busy;
 
   if (tracing) {
@@ -46,9 +52,15 @@ export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Pr
 
   const importRows = () => {
     const curve = parsePastedRows(text, grid);
+    setMessage(curve ? '' : FEW_ROWS_MESSAGE);
     if (curve) onMeasured(curve);
   };
+  const trace = () => {
+    setMessage('');
+    setTracing(true);
+  };
   const simulate = () => {
+    setMessage('');
     if (suggested) onMeasured(simulatedRun(suggested));
   };
 
@@ -70,13 +82,14 @@ export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Pr
         <button type="button" className="btn" disabled={!usable || text.trim() === ''} onClick={importRows}>
           Import &amp; correct
         </button>
-        <button type="button" className="btn ghost" disabled={!usable} onClick={() => setTracing(true)}>
+        <button type="button" className="btn ghost" disabled={!usable} onClick={trace}>
           Trace from image…
         </button>
         <button type="button" className="btn ghost" disabled={!usable} onClick={simulate}>
           Simulate run (demo)
         </button>
       </div>
+      {message !== '' && <p style={{ color: 'var(--danger)', marginBottom: 0 }}>{message}</p>}
     </div>
   );
 }

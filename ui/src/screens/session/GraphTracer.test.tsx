@@ -25,7 +25,8 @@ const buttonTexts = () => screen.getAllByRole('button').map((b) => b.textContent
 const choose = choosePicture;
 const clickAt = clickPlot;
 const hint = () => document.querySelector('p.hint')?.textContent;
-const message = () => screen.queryByText(/^Set |^Trace at least/)?.textContent ?? null;
+const message = () => screen.queryByText(/^Set |^Place |^Trace at least|^Choose a /)?.textContent ?? null;
+const RASTER_ONLY = 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.';
 
 beforeEach(() => {
   useAppStore.setState(initial, true);
@@ -79,6 +80,28 @@ describe('GraphTracer', () => {
     await act(async () => void fireEvent.change(fileInput(), { target: { files: [] } }));
     expect(screen.getByText('Choose image…')).toBeTruthy();
     expect(document.querySelectorAll('p').length).toBe(0);
+  });
+
+  it.each([
+    ['by its type', 'plot', 'image/svg+xml'],
+    ['by its name', 'plot.svgz', ''],
+  ])('an SVG chosen is refused %s before it is read, and the message goes with the next click', async (_label, name, type) => {
+    open();
+    await choose(name, type);
+    expect(message()).toBe(RASTER_ONLY);
+    expect(screen.getByText(RASTER_ONLY).style.color).toBe('var(--danger)');
+    expect(screen.getByText('Choose image…')).toBeTruthy();
+    expect(fileInput().accept).toBe('image/*');
+    expect(URL.createObjectURL).not.toHaveBeenCalled();
+    expect(fake.drawn).toEqual([]);
+
+    await act(async () => void fireEvent.click(screen.getByText('Choose image…')));
+    expect(message()).toBeNull();
+    await choose(name, type);
+    // A picture chosen next is traced as usual, without the message.
+    await choose('plot.png');
+    expect(message()).toBeNull();
+    expect(document.querySelector('canvas')).not.toBeNull();
   });
 
   it('references, traced points on both sides and a build hand over the curve in SI', async () => {
@@ -161,11 +184,11 @@ describe('GraphTracer', () => {
     await setRef(/Y ref 1/, '0', 20, 210);
     await setRef(/Y ref 2/, '1000', 20, 10);
     await press('Build curve → import & correct');
-    expect(message()).toBe('Set the two X references at different speeds.');
-    // A click does not clear the message.
+    expect(message()).toBe('Place the two X references at different points along the axis.');
+    // The next click clears it.
     await press(/X ref 2/);
+    expect(message()).toBeNull();
     await clickCanvas(660, 300);
-    expect(message()).toBe('Set the two X references at different speeds.');
 
     await press('Build curve → import & correct');
     expect(message()).toBe('Trace at least two points on a curve.');

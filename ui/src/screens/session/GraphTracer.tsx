@@ -12,8 +12,10 @@ import {
   clickAt,
   forceUnit,
   INITIAL_TRACE,
+  isTraceablePicture,
   modeHint,
   speedUnit,
+  TRACER_MESSAGES,
   undoLast,
   type RefName,
   type TraceState,
@@ -75,11 +77,16 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
     e.target.value = ''; // so that choosing the same file again is seen
     if (!file) return;
     const tag = ++choice.current;
+    if (!isTraceablePicture(file)) {
+      setMessage(TRACER_MESSAGES.notRaster);
+      return;
+    }
     const url = URL.createObjectURL(file);
     const img = new Image();
     img.onload = () => {
       if (tag !== choice.current) return URL.revokeObjectURL(url);
       address.current = url;
+      setMessage('');
       setPicture(img);
     };
     // Not a picture: the chooser stays, without a message.
@@ -111,8 +118,12 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
   );
   const unitOf = (axis: 'speed' | 'force') => (axis === 'speed' ? speedUnit(units) : forceUnit(units));
 
+  const refusal = message !== '' && <p style={{ color: 'var(--danger)' }}>{message}</p>;
+
+  // A refusal says what to do next; the next click in the tracer takes it away
+  // (a build that is refused again puts it back).
   return (
-    <div className="panel" style={{ background: 'var(--panel-2)' }}>
+    <div className="panel" style={{ background: 'var(--panel-2)' }} onClickCapture={() => setMessage('')}>
       <div className="spread">
         <h2>Trace from graph image</h2>
         <button type="button" className="btn ghost" onClick={onCancel}>
@@ -120,10 +131,13 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
         </button>
       </div>
       {!picture ? (
-        <label className="btn ghost" style={{ cursor: 'pointer', display: 'inline-block' }}>
-          Choose image…
-          <input type="file" accept="image/*" hidden onChange={choose} />
-        </label>
+        <>
+          <label className="btn ghost" style={{ cursor: 'pointer', display: 'inline-block' }}>
+            Choose image…
+            <input type="file" accept="image/*" hidden onChange={choose} />
+          </label>
+          {refusal}
+        </>
       ) : (
         <>
           <div className="row" style={{ marginBottom: 6, alignItems: 'flex-end' }}>
@@ -147,7 +161,7 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
           </div>
           <p className="hint">{modeHint(trace.mode, units)}</p>
           <canvas ref={canvas} width={CANVAS_WIDTH} height={CANVAS_HEIGHT} style={canvasStyle} onClick={click} />
-          {message !== '' && <p style={{ color: 'var(--danger)' }}>{message}</p>}
+          {refusal}
           <button type="button" className="btn" style={{ marginTop: 8 }} onClick={build}>
             Build curve → import &amp; correct
           </button>

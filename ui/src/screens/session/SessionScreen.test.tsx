@@ -43,6 +43,7 @@ const button = (name: string) => screen.getByRole('button', { name }) as HTMLBut
 const click = (name: string) => act(async () => void fireEvent.click(button(name)));
 const sprung = () => screen.queryByText('sprung kg')?.previousElementSibling?.textContent ?? null;
 const shown = (text: string) => screen.queryByText(text) !== null;
+const FEW_ROWS = 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.';
 const paste = (text: string) => fireEvent.change(screen.getByRole('textbox', { name: 'Dyno rows' }), { target: { value: text } });
 
 // Target, proposal, one simulated run: the state a corner switch must clear.
@@ -247,7 +248,7 @@ describe('SessionScreen', () => {
     expect((screen.getByRole('textbox', { name: 'Dyno rows' }) as HTMLTextAreaElement).value).toBe('1, 100, 200\n25, 100, 200');
   });
 
-  it('sends gas 0 when the field is emptied; one row imports nothing', async () => {
+  it('sends gas 0 when the field is emptied; one row imports nothing and says why', async () => {
     const bridge = await setup();
     fireEvent.change(screen.getByLabelText('Gas / IFP (psi)'), { target: { value: '' } });
     await click('Suggest stack');
@@ -255,8 +256,29 @@ describe('SessionScreen', () => {
     paste('1, 100, 200');
     await click('Import & correct');
     expect(bridge.names()).not.toContain('get_shock');
+    expect(shown(FEW_ROWS)).toBe(true);
+    // It stays while the text is mended, and goes with the next import that reads two rows.
+    paste('1, 100, 200\n3, 260, 420');
+    expect(shown(FEW_ROWS)).toBe(true);
+    await click('Import & correct');
+    expect(shown(FEW_ROWS)).toBe(false);
+    expect(bridge.names().slice(-3)).toEqual(['get_shock', 'import_run_and_correct', 'list_pistons']);
     paste('   \n ');
     expect(button('Import & correct').disabled).toBe(true);
+  });
+
+  it.each([
+    ['a header and a lone row', 'velocity_ips, comp_lbf, reb_lbf\n1, 100, 200', ['Simulate run (demo)']],
+    ['a short line and a lone row', '1, 100\n3, 260, 420', ['Trace from image…', 'close']],
+  ])('%s: the message, nothing sent; gone with the next import of another kind', async (_label, text, next) => {
+    const bridge = await setup();
+    await click('Suggest stack');
+    paste(text);
+    await click('Import & correct');
+    expect(shown(FEW_ROWS)).toBe(true);
+    expect(bridge.names()).toEqual(['compute_target', 'suggest']);
+    for (const name of next) await click(name);
+    expect(shown(FEW_ROWS)).toBe(false);
   });
 
   it.each([
@@ -314,5 +336,29 @@ describe('answers for an earlier choice', () => {
     expect(button('Suggest stack').disabled).toBe(false);
     // The recalibrated piston is stored whatever the screen shows, so the list is refreshed.
     expect(bridge.names().includes('list_pistons')).toBe(refreshed);
+  });
+
+  it.each([
+    ['the corner', () => click('RL')],
+    ['the vehicle', () => act(async () => void fireEvent.change(screen.getByLabelText('Vehicle'), { target: { value: 'veh-2' } }))],
+  ])('a run started before %s changed is still sent for the choice it was started under', async (_label, moveOn) => {
+    const shockAnswer = deferred();
+    const bridge = await setup({ handlers: { get_shock: () => shockAnswer.promise } });
+    await click('Suggest stack');
+    fireEvent.change(screen.getByLabelText('Gas / IFP (psi)'), { target: { value: '180' } });
+    await click('Simulate run (demo)');
+    await moveOn();
+    await act(async () => shockAnswer.resolve({ piston_id: 'fox-2.5-ib' }));
+
+    const call = bridge.calls.find((c) => c.name === 'import_run_and_correct');
+    expect(call).toBeDefined();
+    expect(call!.args.run).toMatchObject({ vehicle_id: 'veh-1', corner: 'FrontLeft', stack_id: 'suggested', piston_id: 'fox-2.5-ib' });
+    expect(call!.args.stack).toEqual(suggestionAnswer(2.27).stack);
+    expect(call!.args.gasPsi).toBe(180);
+    // Its answer belongs to the earlier choice: not shown, but the pistons are listed again.
+    expect(shown('Correction')).toBe(false);
+    expect(shown('Convergence')).toBe(false);
+    expect(bridge.names().at(-1)).toBe('list_pistons');
+    expect(button('Suggest stack').disabled).toBe(false);
   });
 });

@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { CurveChart } from '../../components/CurveChart';
 import { VehicleSelect } from '../../components/VehicleSelect';
+import { ErrorPanel } from '../../components/ErrorPanel';
 import { useAppStore } from '../../store';
 import { CORNER_LABEL, CORNERS } from '../../units';
 import { ConvergencePanel } from './ConvergencePanel';
@@ -76,11 +77,7 @@ export function SessionScreen() {
             </div>
           </div>
 
-          {s.errorText !== '' && (
-            <div className="panel" style={{ color: 'var(--danger)' }}>
-              {s.errorText}
-            </div>
-          )}
+          <ErrorPanel text={s.errorText} />
 
           {s.target && <TargetPanel target={s.target} units={units} />}
 

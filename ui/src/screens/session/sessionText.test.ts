@@ -62,7 +62,8 @@ describe('suggested stack texts', () => {
   it.each([
     ['one compression region', [region(10, true, 35)], 'imperial', 'Worst fit: C@10in/s +35'],
     ['only the first two', [region(10, true, 35), region(2, false, -12.4), region(20, true, 80)], 'imperial', 'Worst fit: C@10in/s +35, R@2in/s -12'],
-    ['metric', [region(10, true, 35)], 'metric', 'Worst fit: C@0m/s +156'],
+    ['metric speeds with two decimals', [region(10, true, 35)], 'metric', 'Worst fit: C@0.25m/s +156'],
+    ['metric low speeds that differ', [region(1, true, 140), region(40, true, -144.8)], 'metric', 'Worst fit: C@0.03m/s +623, C@1.02m/s -644'],
     ['exactly on target has no plus', [region(5, false, 0)], 'imperial', 'Worst fit: R@5in/s 0'],
     ['none', [], 'imperial', null],
   ] as const)('worst fit: %s', (_label, regions, units, text) => {

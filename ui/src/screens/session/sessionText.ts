@@ -73,11 +73,13 @@ export function fitRmsText(rms: number | null, units: Units): string {
 }
 
 // "C@10in/s +35": side, speed with its unit, and how far the prediction
-// misses the target there (above it with a plus).
+// misses the target there (above it with a plus). Shaft speeds in m/s are
+// mostly below 1, so metric keeps two decimals ("C@0.03m/s +623").
 export function worstRegionText(r: WorstRegion, units: Units): string {
   const v = displayVelocity(isNumber(r.velocity_mps) ? r.velocity_mps : NaN, units);
   const sign = isNumber(r.delta_n) && r.delta_n > 0 ? '+' : '';
-  return `${r.is_compression ? 'C' : 'R'}@${formatNumber(v.value, 0)}${v.unit} ${sign}${force(r.delta_n, units)}`;
+  const speed = formatNumber(v.value, units === 'imperial' ? 0 : 2);
+  return `${r.is_compression ? 'C' : 'R'}@${speed}${v.unit} ${sign}${force(r.delta_n, units)}`;
 }
 
 // The first two regions, or null when there is none.

@@ -5,6 +5,7 @@ import {
   canvasPosition,
   clickAt,
   INITIAL_TRACE,
+  isTraceablePicture,
   modeHint,
   TRACER_MESSAGES,
   undoLast,
@@ -103,8 +104,9 @@ describe('buildTracedCurve', () => {
     ['no references', INITIAL_TRACE.refs, TRACER_MESSAGES.missingRefs],
     ['X ref 2 missing', { ...REFS, x2: null }, TRACER_MESSAGES.missingRefs],
     ['Y ref 1 missing', { ...REFS, y1: null }, TRACER_MESSAGES.missingRefs],
-    ['X refs on one column', { ...REFS, x2: ref(60, 10, 20) }, TRACER_MESSAGES.sameX],
-    ['Y refs on one row', { ...REFS, y2: ref(500, 210, 1000) }, TRACER_MESSAGES.sameY],
+    // Their values differ: the cause is where they were placed.
+    ['X refs on one column', { ...REFS, x2: ref(60, 10, 20) }, 'Place the two X references at different points along the axis.'],
+    ['Y refs on one row', { ...REFS, y2: ref(500, 210, 1000) }, 'Place the two Y references at different points along the axis.'],
     ['both axes without scale', { ...REFS, x2: ref(60, 10, 20), y2: ref(500, 210, 1000) }, TRACER_MESSAGES.sameX],
   ])('%s: refused with its message', (_label, refs, message) => {
     expect(buildTracedCurve(traced({ refs }), GRID, 'imperial')).toEqual({ message });
@@ -181,5 +183,23 @@ describe('modeHint', () => {
     ['y2', 'metric', 'Enter the N value above, then click that point on the axis.'],
   ] as const)('%s in %s', (mode, units, text) => {
     expect(modeHint(mode, units)).toBe(text);
+  });
+});
+
+describe('pictures the tracer takes', () => {
+  // A vector picture is a document the web view parses (a hostile one never
+  // finishes); it is refused by its type or its name, before it is read.
+  it.each([
+    ['a PNG', 'plot.png', 'image/png', true],
+    ['a JPEG without a type', 'plot.jpeg', '', true],
+    ['a WebP', 'plot.webp', 'image/webp', true],
+    ['a name that only holds "svg"', 'svg-export.png', 'image/png', true],
+    ['an SVG', 'plot.svg', 'image/svg+xml', false],
+    ['an SVG by its type alone', 'plot', 'image/svg+xml', false],
+    ['an SVG type in capitals with a parameter', 'plot.png', 'IMAGE/SVG+XML; charset=utf-8', false],
+    ['an SVG by its name alone', 'PLOT.SVG', '', false],
+    ['a compressed SVG', 'plot.svgz', 'application/gzip', false],
+  ])('%s: %s', (_label, name, type, taken) => {
+    expect(isTraceablePicture({ name, type })).toBe(taken);
   });
 });

@@ -42,9 +42,18 @@ export const INITIAL_TRACE: TraceState = {
 export const TRACER_MESSAGES = {
   missingRefs: 'Set both X and both Y reference points first.',
   fewPoints: 'Trace at least two points on a curve.',
-  sameX: 'Set the two X references at different speeds.',
-  sameY: 'Set the two Y references at different forces.',
+  sameX: 'Place the two X references at different points along the axis.',
+  sameY: 'Place the two Y references at different points along the axis.',
+  notRaster: 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.',
 } as const;
+
+// A plot is traced from a raster picture. An SVG is a document the web view
+// parses, entities and all, and a hostile one of a few kB never finishes:
+// it is refused by its type or its name before any of it is read.
+export function isTraceablePicture(file: { name: string; type: string }): boolean {
+  const type = file.type.split(';')[0].trim().toLowerCase();
+  return type !== 'image/svg+xml' && !/\.svgz?$/i.test(file.name);
+}
 
 export interface ShownRect {
   left: number;

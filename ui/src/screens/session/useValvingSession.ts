@@ -1,7 +1,7 @@
 // The Valving Session's own state and its three requests. Every answer is
 // tagged with the session it was asked for; choosing another vehicle or
 // corner starts a new session, and an answer for an earlier one is dropped
-// (its busy mark still goes).
+// (its busy mark still goes). A measured run, once started, is still sent.
 import { useEffect, useRef, useState } from 'react';
 import { api } from '../../api';
 import { useAppStore } from '../../store';
@@ -81,9 +81,10 @@ export function useValvingSession() {
     begin();
     setError('');
     try {
+      // The run goes out for the vehicle, corner and stack it was started
+      // under, even if the user has moved on meanwhile: a measured run is
+      // never dropped, only its answer is kept off another choice's screen.
       const shock = await api.getShock(vehicleId, corner);
-      // The user has moved on before anything was stored: send nothing.
-      if (!isCurrent(tag)) return;
       const run = buildDynoRun({ vehicleId, corner, stack, pistonId: shock?.piston_id, curve });
       const result = await api.importRunAndCorrect(run, gasPsi, stack, null);
       if (isCurrent(tag)) {

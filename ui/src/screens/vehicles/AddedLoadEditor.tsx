@@ -1,7 +1,7 @@
 import { NumberInput } from '../../components/NumberInput';
 import type { AddedLoadItem } from '../../types';
 import { numberFromInput } from '../../units';
-import { withItem, withItemAdded, withItemRemoved } from './vehicleForm';
+import { ADDED_LOAD_NUMBERS, withItem, withItemAdded, withItemRemoved } from './vehicleForm';
 
 interface Props {
   items: readonly AddedLoadItem[];
@@ -29,26 +29,16 @@ export function AddedLoadEditor({ items, onChange }: Props) {
             value={item.name}
             onChange={(e) => set(i, { name: e.target.value })}
           />
-          <NumberInput
-            title="kg"
-            style={{ width: 70 }}
-            value={item.mass_kg}
-            onText={(t) => set(i, { mass_kg: numberFromInput(t) })}
-          />
-          <NumberInput
-            step={0.05}
-            title="0 front .. 1 rear"
-            style={{ width: 70 }}
-            value={item.position_fraction}
-            onText={(t) => set(i, { position_fraction: numberFromInput(t) })}
-          />
-          <NumberInput
-            step={0.1}
-            title="-1 left .. 1 right"
-            style={{ width: 70 }}
-            value={item.lateral_bias}
-            onText={(t) => set(i, { lateral_bias: numberFromInput(t) })}
-          />
+          {ADDED_LOAD_NUMBERS.map(({ key, title, step }) => (
+            <NumberInput
+              key={key}
+              step={step}
+              title={title}
+              style={{ width: 70 }}
+              value={item[key]}
+              onText={(t) => set(i, { [key]: numberFromInput(t) })}
+            />
+          ))}
           <button type="button" className="btn ghost" onClick={() => onChange(withItemRemoved(items, i))}>
             ✕
           </button>

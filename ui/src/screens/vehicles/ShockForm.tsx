@@ -6,6 +6,7 @@ import type { Piston } from '../../types';
 import { formatNumber, numberFromInput } from '../../units';
 import {
   effectiveMotionRatio,
+  SHOCK_ENTRY,
   tubeAreaM2,
   tubeAreaMm2,
   withTube,
@@ -35,13 +36,13 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
           <PistonSelect pistons={pistons} value={form.pistonId} onChange={(id) => set({ pistonId: id })} />
         </div>
         <NumberField
-          label="Spring (lbf/in)"
+          label={SHOCK_ENTRY.spring}
           value={form.springLbfIn}
           onText={(t) => set({ springLbfIn: numberFromInput(t) })}
         />
-        <NumberField label="Stroke (in)" value={form.strokeIn} onText={(t) => set({ strokeIn: numberFromInput(t) })} />
+        <NumberField label={SHOCK_ENTRY.stroke} value={form.strokeIn} onText={(t) => set({ strokeIn: numberFromInput(t) })} />
         <div className="field">
-          <label htmlFor={shocksId}>Shocks / corner</label>
+          <label htmlFor={shocksId}>{SHOCK_ENTRY.shocksPerCorner}</label>
           <select
             id={shocksId}
             value={String(form.shocksPerCorner)}
@@ -53,7 +54,7 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
         </div>
       </div>
       <div className="field inline">
-        <label htmlFor={mrId}>Motion ratio</label>
+        <label htmlFor={mrId}>{SHOCK_ENTRY.motionRatio}</label>
         <div className="row">
           <select
             id={mrId}
@@ -75,14 +76,14 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
             <>
               <NumberInput
                 step={0.05}
-                title="base wheel/shock geometry"
+                title={SHOCK_ENTRY.geomBase}
                 style={{ width: 80 }}
                 value={form.geomBase}
                 onText={(t) => set({ geomBase: numberFromInput(t) })}
               />
               <NumberInput
                 step={1}
-                title="mount angle (deg)"
+                title={SHOCK_ENTRY.mountAngle}
                 style={{ width: 70 }}
                 value={form.mountAngleDeg}
                 onText={(t) => set({ mountAngleDeg: numberFromInput(t) })}
@@ -110,21 +111,21 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
           </select>
           <NumberInput
             step={0.5}
-            title="area mm²"
+            title={SHOCK_ENTRY.tubeArea}
             style={{ width: 80 }}
             value={tubeAreaMm2(tube.area_m2)}
             onText={(t) => setForm(withTube(form, i, { area_m2: tubeAreaM2(numberFromInput(t)) }))}
           />
           <NumberInput
             step={0.05}
-            title="open from (frac)"
+            title={SHOCK_ENTRY.openFrom}
             style={{ width: 70 }}
             value={tube.open_from_fraction}
             onText={(t) => setForm(withTube(form, i, { open_from_fraction: numberFromInput(t) }))}
           />
           <NumberInput
             step={0.05}
-            title="open to (frac)"
+            title={SHOCK_ENTRY.openTo}
             style={{ width: 70 }}
             value={tube.open_to_fraction}
             onText={(t) => setForm(withTube(form, i, { open_to_fraction: numberFromInput(t) }))}

@@ -1,9 +1,10 @@
+import { ErrorPanel } from '../../components/ErrorPanel';
 import { NumberField } from '../../components/NumberField';
 import { TextField } from '../../components/TextField';
 import type { Piston, Vehicle } from '../../types';
 import { AddedLoadEditor } from './AddedLoadEditor';
 import { ShockForm } from './ShockForm';
-import type { ShockFormValues } from './shockForm';
+import { AXLE_TITLE, type ShockFormValues } from './shockForm';
 import { UnsprungEstimator } from './UnsprungEstimator';
 import { UseCaseEditor } from './UseCaseEditor';
 import { DIMENSIONS, editorHeading, MAKE, MASSES, MODEL, sprungHint, withUnsprung, YEAR } from './vehicleForm';
@@ -14,6 +15,8 @@ interface Props {
   rear: ShockFormValues;
   pistons: readonly Piston[];
   canSave: boolean;
+  // Why the last Save failed; empty when it did not.
+  saveError: string;
   onVehicle: (v: Vehicle) => void;
   onFront: (f: ShockFormValues) => void;
   onRear: (f: ShockFormValues) => void;
@@ -46,8 +49,9 @@ export function VehicleEditor(p: Props) {
       <div className="field hint">{sprungHint(v)}</div>
       <AddedLoadEditor items={v.added_load} onChange={(added_load) => p.onVehicle({ ...v, added_load })} />
       <UseCaseEditor vehicle={v} onChange={p.onVehicle} />
-      <ShockForm title="Front shocks" form={p.front} setForm={p.onFront} pistons={p.pistons} />
-      <ShockForm title="Rear shocks" form={p.rear} setForm={p.onRear} pistons={p.pistons} />
+      <ShockForm title={AXLE_TITLE.front} form={p.front} setForm={p.onFront} pistons={p.pistons} />
+      <ShockForm title={AXLE_TITLE.rear} form={p.rear} setForm={p.onRear} pistons={p.pistons} />
+      <ErrorPanel text={p.saveError} />
       <div className="row">
         <button type="button" className="btn" disabled={!p.canSave} onClick={p.onSave}>
           Save vehicle

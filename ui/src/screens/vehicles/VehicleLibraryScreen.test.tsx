@@ -177,7 +177,7 @@ describe('new vehicle', () => {
     expect(editor()).toBeTruthy();
   });
 
-  it('a failing save leaves the editor as it was and shows no message', async () => {
+  it('a failing save leaves the editor as it was and shows the command’s message', async () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     let n = 0;
     const be = backEnd([], {
@@ -193,11 +193,76 @@ describe('new vehicle', () => {
     await click('Save vehicle');
     expect(be.bridge.names()).toEqual(['save_vehicle', 'save_shock', 'save_shock', 'save_shock']);
     expect(logged).toHaveBeenCalledWith('save failed', 'disk I/O error');
+    expect(screen.getByRole('alert').textContent).toBe('disk I/O error');
     expect(editor()!.textContent).toBe('Edit vehicle');
     expect([valueOf('Make'), valueOf('Wheelbase (in)')]).toEqual(['Ford', '120']);
     expect(useAppStore.getState().selectedVehicleId).toBeNull();
     // The list was not refreshed: nothing after the failing step runs.
     expect(screen.getByText('No vehicles yet — create one.')).toBeTruthy();
+  });
+});
+
+describe('a refused save', () => {
+  const YEAR_REFUSED = 'invalid args `vehicle` for command `save_vehicle`: invalid value: integer `99999999999`, expected u32';
+
+  it('shows the back end’s text until the next Save, which clears it at once', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const held = deferred<null>();
+    let saves = 0;
+    const be = backEnd([], {
+      save_vehicle: ({ vehicle: v }) => {
+        if (++saves === 1) throw YEAR_REFUSED;
+        return held.promise.then(() => {
+          be.vehicles().unshift(v as Vehicle);
+          return null;
+        });
+      },
+    });
+    await show();
+    await click('+ New vehicle');
+    type('Make', 'Ford');
+    type('Year', '99999999999');
+    await click('Save vehicle');
+    expect(be.bridge.names()).toEqual(['save_vehicle']);
+    expect(screen.getByRole('alert').textContent).toBe(YEAR_REFUSED);
+    expect(be.vehicles()).toEqual([]);
+
+    type('Year', '2022');
+    await click('Save vehicle');
+    expect(screen.queryByRole('alert')).toBeNull();
+    await act(async () => held.resolve(null));
+    expect(editor()).toBeNull();
+    expect(rowOf('Ford').querySelector('td')!.textContent).toBe('Ford  2022');
+  });
+
+  it.each([
+    // entry label, which of the labels (front form first), typed text, message
+    ['Spring (lbf/in)', 1, '1e308', 'Rear shocks: Spring (lbf/in) is out of range. Nothing was saved.'],
+    ['Spring (lbf/in)', 0, '-1e307', 'Front shocks: Spring (lbf/in) is out of range. Nothing was saved.'],
+    ['Tire psi min', 0, '1e308', 'Tire psi min is out of range. Nothing was saved.'],
+  ])('sends no command when %s [%i] reads %s', async (label, index, text, message) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const be = backEnd();
+    await show();
+    await click('+ New vehicle');
+    fireEvent.change(screen.getAllByLabelText(label)[index], { target: { value: text } });
+    await click('Save vehicle');
+    expect(be.bridge.calls).toEqual([]);
+    expect(screen.getByRole('alert').textContent).toBe(message);
+    expect(editor()).toBeTruthy();
+  });
+
+  it('leaves no message behind when the editor closes', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    backEnd();
+    await show();
+    await click('+ New vehicle');
+    type('Tire psi max', '1e308');
+    await click('Save vehicle');
+    expect(screen.getByRole('alert')).toBeTruthy();
+    await click('Cancel');
+    await click('+ New vehicle');
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });
 
@@ -307,6 +372,28 @@ describe('edit', () => {
 });
 
 describe('clone and delete', () => {
+  it.each([
+    ['clone', 'save_vehicle'],
+    ['del', 'delete_vehicle'],
+  ])('a failing %s shows the command’s message on the list until the next one', async (button, command) => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    let failing = true;
+    const be = backEnd([vehicle('a')], {
+      [command]: () => {
+        if (failing) throw 'attempt to write a readonly database';
+        return null;
+      },
+    });
+    await show(be.vehicles());
+    await click(button);
+    expect(logged).toHaveBeenCalledWith(`${button === 'del' ? 'delete' : 'clone'} failed`, 'attempt to write a readonly database');
+    const list = screen.getByRole('heading', { name: 'Vehicles (1)' }).parentElement!;
+    expect(within(list).getByRole('alert').textContent).toBe('attempt to write a readonly database');
+    failing = false;
+    await click(button);
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
   it('clones without setups and leaves the editor and the selection', async () => {
     vi.spyOn(Date, 'now').mockReturnValue(36 ** 4);
     const be = backEnd([vehicle('a')]);

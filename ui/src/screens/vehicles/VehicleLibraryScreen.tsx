@@ -20,8 +20,9 @@ interface Editor {
 
 const CLOSED: Editor = { working: null, front: null, rear: null, formsFor: null };
 
-// A failed command shows no message; it reaches the console only.
-const logFailure = (what: string) => (err: unknown) => console.error(`${what} failed`, err);
+const logFailure = (what: string, err: unknown) => console.error(`${what} failed`, err);
+// A command rejects with its message text.
+const messageOf = (err: unknown): string => String(err);
 
 export function VehicleLibraryScreen() {
   const vehicles = useAppStore((s) => s.vehicles);
@@ -31,12 +32,19 @@ export function VehicleLibraryScreen() {
   const cmd: LibraryCommands = { ...api, refreshVehicles, selectVehicle };
 
   const [editor, setEditor] = useState<Editor>(CLOSED);
+  // What the last Save, and the last Clone or Delete, failed with: each is
+  // cleared when the next one starts.
+  const [saveError, setSaveError] = useState('');
+  const [listError, setListError] = useState('');
   const latest = useRef(editor);
   latest.current = editor;
   // Counts New, Edit, Cancel and closes: an answer that arrives after a later
   // one of these must not touch the editor that replaced its own.
   const generation = useRef(0);
-  const begin = () => ++generation.current;
+  const begin = () => {
+    setSaveError('');
+    return ++generation.current;
+  };
   const current = (g: number) => g === generation.current;
 
   const onNew = () => {
@@ -58,7 +66,7 @@ export function VehicleLibraryScreen() {
       (err) => {
         // Back to the editor as it was, not the new vehicle over the old forms.
         if (current(g)) setEditor(before);
-        logFailure('edit')(err);
+        logFailure('edit', err);
       },
     );
   };
@@ -74,19 +82,34 @@ export function VehicleLibraryScreen() {
   const onSave = () => {
     if (!plan) return;
     const g = generation.current;
-    runSave(cmd, plan).then(() => {
-      if (current(g)) close();
-    }, logFailure('save'));
+    setSaveError('');
+    runSave(cmd, plan).then(
+      () => {
+        if (current(g)) close();
+      },
+      (err) => {
+        logFailure('save', err);
+        // The editor keeps the input; the message says why it is still open.
+        if (current(g)) setSaveError(messageOf(err));
+      },
+    );
+  };
+
+  const listFailure = (what: string) => (err: unknown) => {
+    logFailure(what, err);
+    setListError(messageOf(err));
   };
 
   const onClone = (v: Vehicle) => {
-    runClone(cmd, v, Date.now()).catch(logFailure('clone'));
+    setListError('');
+    runClone(cmd, v, Date.now()).catch(listFailure('clone'));
   };
 
   const onDelete = (v: Vehicle) => {
+    setListError('');
     runDelete(cmd, v.id).then(() => {
       if (latest.current.working?.id === v.id) close();
-    }, logFailure('delete'));
+    }, listFailure('delete'));
   };
 
   return (
@@ -102,7 +125,7 @@ export function VehicleLibraryScreen() {
       </div>
       {/* Each panel keeps its own height: the list does not stretch to the editor's. */}
       <div className="grid2" style={{ alignItems: 'start' }}>
-        <VehicleList vehicles={vehicles} onEdit={onEdit} onClone={onClone} onDelete={onDelete} />
+        <VehicleList vehicles={vehicles} error={listError} onEdit={onEdit} onClone={onClone} onDelete={onDelete} />
         {working && axleSplitOf(working) && front && rear && (
           <VehicleEditor
             vehicle={working}
@@ -110,6 +133,7 @@ export function VehicleLibraryScreen() {
             rear={rear}
             pistons={pistons}
             canSave={plan !== null}
+            saveError={saveError}
             onVehicle={(w) => setEditor((e) => ({ ...e, working: w }))}
             onFront={(f) => setEditor((e) => ({ ...e, front: f }))}
             onRear={(r) => setEditor((e) => ({ ...e, rear: r }))}

@@ -1,17 +1,21 @@
+import { ErrorPanel } from '../../components/ErrorPanel';
 import type { Vehicle } from '../../types';
 import { rowMake, rowRest } from './vehicleForm';
 
 interface Props {
   vehicles: readonly Vehicle[];
+  // Why the last clone or delete failed; empty when it did not.
+  error: string;
   onEdit: (v: Vehicle) => void;
   onClone: (v: Vehicle) => void;
   onDelete: (v: Vehicle) => void;
 }
 
-export function VehicleList({ vehicles, onEdit, onClone, onDelete }: Props) {
+export function VehicleList({ vehicles, error, onEdit, onClone, onDelete }: Props) {
   return (
     <div className="panel">
       <h2>Vehicles ({vehicles.length})</h2>
+      <ErrorPanel text={error} />
       <table>
         <tbody>
           {vehicles.length === 0 ? (

@@ -2,7 +2,16 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { api } from '../../api';
 import { installFakeBridge, removeFakeBridge, type Handler } from '../../test/fakeBridge';
 import { piston, shock, vehicle } from '../../test/records';
-import { loadForms, planSave, runClone, runDelete, runSave, type LibraryCommands } from './libraryActions';
+import {
+  loadForms,
+  outOfRangeEntry,
+  planSave,
+  runClone,
+  runDelete,
+  runSave,
+  type LibraryCommands,
+  type SavePlan,
+} from './libraryActions';
 import { formToShock, shockToForm } from './shockForm';
 
 afterEach(removeFakeBridge);
@@ -77,6 +86,14 @@ describe('save', () => {
     expect(selected).toEqual([]);
   });
 
+  it('sends nothing when a number is out of range and names its entry', async () => {
+    const { bridge, cmd, selected } = commands();
+    const plan = planSave(v, { ...front, springLbfIn: 1e308 }, rear, PISTONS)!;
+    await expect(runSave(cmd, plan)).rejects.toBe('Front shocks: Spring (lbf/in) is out of range. Nothing was saved.');
+    expect(bridge.calls).toEqual([]);
+    expect(selected).toEqual([]);
+  });
+
   it('plans nothing when no piston is stored', () => {
     expect(planSave(v, front, rear, [])).toBeNull();
   });
@@ -117,5 +134,44 @@ describe('edit, clone and delete', () => {
       ['delete_vehicle', { id: 'veh-1' }],
       ['list_vehicles', {}],
     ]);
+  });
+});
+
+describe('out-of-range entries', () => {
+  const front = shockToForm(null, 'p-fox');
+  const tube = { on_compression: true, area_m2: 4e-6, open_from_fraction: 0.2, open_to_fraction: 0.8 };
+  const plan = (change: (p: SavePlan) => void): SavePlan => {
+    const p = structuredClone(planSave(vehicle('veh-1'), front, { ...front, mrMode: 'angle', bypass: [tube, tube] }, PISTONS)!);
+    change(p);
+    return p;
+  };
+  const axle = (p: SavePlan) => p.vehicle.mass as { AxleSplit: Record<string, number> };
+
+  it.each<[string, (p: SavePlan) => void, string | null]>([
+    ['every number finite', () => {}, null],
+    ['a year of no number', (p) => (p.vehicle.year = NaN), 'Year'],
+    ['a wheelbase', (p) => (p.vehicle.wheelbase_m = Infinity), 'Wheelbase (in)'],
+    ['a rear axle', (p) => (axle(p).AxleSplit.rear_axle_kg = -Infinity), 'Rear axle'],
+    ['a rear unsprung mass', (p) => (axle(p).AxleSplit.rear_unsprung_kg = NaN), 'Rear unsprung / corner'],
+    [
+      'the side of the second added load',
+      (p) => (p.vehicle.added_load = [{ name: 'a', mass_kg: 1, position_fraction: 0, lateral_bias: 0 }, { name: 'b', mass_kg: 1, position_fraction: 0, lateral_bias: Infinity }]),
+      'Added load 2: -1 left .. 1 right',
+    ],
+    ['a terrain weight', (p) => (p.vehicle.use_case.terrain.whoops = NaN), 'whoops'],
+    ['the tire pressure', (p) => (p.vehicle.use_case.tire.pressure_kpa_max = Infinity), 'Tire psi max'],
+    ['the tire diameter', (p) => (p.vehicle.use_case.tire.diameter_m = Infinity), 'Tire dia (in)'],
+    ['the front spring', (p) => (p.front.spring = { Single: { rate_n_per_m: Infinity } }), 'Front shocks: Spring (lbf/in)'],
+    ['the front stroke', (p) => (p.front.stroke_m = NaN), 'Front shocks: Stroke (in)'],
+    ['the front direct ratio', (p) => (p.front.motion_ratio = { Direct: Infinity }), 'Front shocks: Motion ratio'],
+    [
+      'the rear mount angle',
+      (p) => (p.rear.motion_ratio = { Angle: { wheel_to_shock_geom: 1, mount_angle_deg: Infinity } }),
+      'Rear shocks: Motion ratio, mount angle (deg)',
+    ],
+    ['the second rear tube', (p) => (p.rear.bypass_tubes[1].area_m2 = Infinity), 'Rear shocks: Bypass tube 2: area mm²'],
+    ['the vehicle before the setups', (p) => ((p.vehicle.track_rear_m = NaN), (p.front.stroke_m = NaN)), 'Track R (in)'],
+  ])('%s', (_label, change, entry) => {
+    expect(outOfRangeEntry(plan(change))).toBe(entry);
   });
 });

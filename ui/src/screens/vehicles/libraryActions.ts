@@ -2,8 +2,8 @@
 // before. A failing step rejects and ends its sequence there; what earlier
 // steps stored stays stored (every command stores its own rows).
 import type { Corner, Piston, ShockSetup, Vehicle } from '../../types';
-import { formToShock, shockToForm, type ShockFormValues } from './shockForm';
-import { cloneVehicle } from './vehicleForm';
+import { AXLE_TITLE, formToShock, shockEntryName, shockToForm, type ShockFormValues } from './shockForm';
+import { cloneVehicle, vehicleEntryName } from './vehicleForm';
 
 export interface LibraryCommands {
   saveVehicle: (vehicle: Vehicle) => Promise<unknown>;
@@ -46,7 +46,41 @@ export function planSave(
   return frontShock && rearShock ? { vehicle, front: frontShock, rear: rearShock } : null;
 }
 
+// The dotted path of the first number in a record that is not finite, or null.
+export function firstNonFinite(value: unknown, path = ''): string | null {
+  if (typeof value === 'number') return Number.isFinite(value) ? null : path;
+  if (value !== null && typeof value === 'object') {
+    for (const [key, inner] of Object.entries(value)) {
+      const hit = firstNonFinite(inner, path === '' ? key : `${path}.${key}`);
+      if (hit !== null) return hit;
+    }
+  }
+  return null;
+}
+
+// The editor's name for the first entry whose number is not finite, or null.
+// JSON carries an infinity (a spring of 1e308 lbf/in in N/m) as null, which
+// the back end refuses: by then the vehicle row would be stored without setups.
+export function outOfRangeEntry(plan: SavePlan): string | null {
+  const inVehicle = firstNonFinite(plan.vehicle);
+  if (inVehicle !== null) return vehicleEntryName(inVehicle) ?? inVehicle;
+  for (const [title, setup] of [
+    [AXLE_TITLE.front, plan.front],
+    [AXLE_TITLE.rear, plan.rear],
+  ] as const) {
+    const inSetup = firstNonFinite(setup);
+    if (inSetup !== null) return `${title}: ${shockEntryName(inSetup) ?? inSetup}`;
+  }
+  return null;
+}
+
+export const outOfRangeMessage = (entry: string): string => `${entry} is out of range. Nothing was saved.`;
+
+// Refused before the first command when a number is out of range, with the
+// message as the rejection, as a command's own failure would be.
 export async function runSave(cmd: LibraryCommands, plan: SavePlan): Promise<void> {
+  const outOfRange = outOfRangeEntry(plan);
+  if (outOfRange !== null) throw outOfRangeMessage(outOfRange);
   const id = plan.vehicle.id;
   await cmd.saveVehicle(plan.vehicle);
   await cmd.saveShock(id, 'FrontLeft', plan.front);

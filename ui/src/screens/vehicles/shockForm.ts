@@ -8,6 +8,49 @@ import { inToM, lbfPerInToNPerM, mToIn, nPerMToLbfPerIn, roundTo, shockFromPisto
 
 export type MrMode = 'direct' | 'angle';
 
+// The form's entries as it names them: labels, and tooltips where an entry has no label.
+export const SHOCK_ENTRY = {
+  spring: 'Spring (lbf/in)',
+  stroke: 'Stroke (in)',
+  shocksPerCorner: 'Shocks / corner',
+  motionRatio: 'Motion ratio',
+  geomBase: 'base wheel/shock geometry',
+  mountAngle: 'mount angle (deg)',
+  tubeArea: 'area mm²',
+  openFrom: 'open from (frac)',
+  openTo: 'open to (frac)',
+} as const;
+
+const TUBE_ENTRY: Record<string, string> = {
+  area_m2: SHOCK_ENTRY.tubeArea,
+  open_from_fraction: SHOCK_ENTRY.openFrom,
+  open_to_fraction: SHOCK_ENTRY.openTo,
+};
+
+// The headings of the editor's two forms.
+export const AXLE_TITLE = { front: 'Front shocks', rear: 'Rear shocks' } as const;
+
+// The form's name for the entry behind a number of the setup it builds, by
+// its dotted path; bore and shaft come with the chosen piston.
+export function shockEntryName(path: string): string | null {
+  const tube = /^bypass_tubes\.(\d+)\.(\w+)$/.exec(path);
+  if (tube) {
+    const title = TUBE_ENTRY[tube[2]];
+    return title ? `Bypass tube ${Number(tube[1]) + 1}: ${title}` : null;
+  }
+  if (path.startsWith('spring.')) return SHOCK_ENTRY.spring;
+  const names: Record<string, string> = {
+    stroke_m: SHOCK_ENTRY.stroke,
+    shocks_per_corner: SHOCK_ENTRY.shocksPerCorner,
+    'motion_ratio.Direct': SHOCK_ENTRY.motionRatio,
+    'motion_ratio.Angle.wheel_to_shock_geom': `${SHOCK_ENTRY.motionRatio}, ${SHOCK_ENTRY.geomBase}`,
+    'motion_ratio.Angle.mount_angle_deg': `${SHOCK_ENTRY.motionRatio}, ${SHOCK_ENTRY.mountAngle}`,
+    bore_m: 'Piston',
+    shaft_m: 'Piston',
+  };
+  return names[path] ?? null;
+}
+
 export interface ShockFormValues {
   pistonId: string;
   mrMode: MrMode;

@@ -16,9 +16,11 @@ export interface TextEntry {
   read: (v: Vehicle, text: string) => Vehicle;
 }
 
-// A number entry shows a number (null: an empty entry) and reads the entry's text.
+// A number entry shows a number (null: an empty entry) and reads the entry's
+// text; `field` is the dotted path of the record's number it edits.
 export interface NumberEntry {
   label: string;
+  field: string;
   show: (v: Vehicle) => number | null;
   read: (v: Vehicle, text: string) => Vehicle;
 }
@@ -29,6 +31,7 @@ export const MODEL: TextEntry = { label: 'Model', show: (v) => v.model, read: (v
 // The back end refuses a year with a fraction or a sign; that is left to it.
 export const YEAR: NumberEntry = {
   label: 'Year',
+  field: 'year',
   show: (v) => v.year,
   read: (v, text) => ({ ...v, year: text.trim() === '' ? null : Number(text) }),
 };
@@ -37,6 +40,7 @@ type LengthKey = 'wheelbase_m' | 'track_front_m' | 'track_rear_m';
 
 const lengthEntry = (label: string, key: LengthKey): NumberEntry => ({
   label,
+  field: key,
   show: (v) => roundTo(mToIn(v[key]), 0),
   read: (v, text) => ({ ...v, [key]: inToM(numberFromInput(text)) }),
 });
@@ -58,6 +62,7 @@ export function withMass(v: Vehicle, key: MassKey, kg: number): Vehicle {
 
 const massEntry = (label: string, key: MassKey): NumberEntry => ({
   label,
+  field: `mass.AxleSplit.${key}`,
   show: (v) => axleSplitOf(v)?.[key] ?? null,
   read: (v, text) => withMass(v, key, numberFromInput(text)),
 });
@@ -106,6 +111,15 @@ export function cloneVehicle(v: Vehicle, nowMs: number): Vehicle {
 
 // --- Added load --------------------------------------------------------------
 
+type ItemNumber = 'mass_kg' | 'position_fraction' | 'lateral_bias';
+
+// The number entries of an added-load row, named by their tooltips.
+export const ADDED_LOAD_NUMBERS: readonly { key: ItemNumber; title: string; step?: number }[] = [
+  { key: 'mass_kg', title: 'kg' },
+  { key: 'position_fraction', title: '0 front .. 1 rear', step: 0.05 },
+  { key: 'lateral_bias', title: '-1 left .. 1 right', step: 0.1 },
+];
+
 export function withItemAdded(items: readonly AddedLoadItem[]): AddedLoadItem[] {
   return [...items, { name: '', mass_kg: 0, position_fraction: 0.5, lateral_bias: 0 }];
 }
@@ -129,8 +143,10 @@ export const TERRAIN: readonly { key: keyof TerrainMix; label: string }[] = [
 
 export const terrainLabel = (label: string, weight: number): string => `${label} (${formatNumber(weight, 1)})`;
 
+const STYLE_LABEL = 'Driving style';
+
 export const styleLabel = (style: number): string =>
-  `Driving style — trail ←→ race (${formatNumber(style, 2)})`;
+  `${STYLE_LABEL} — trail ←→ race (${formatNumber(style, 2)})`;
 
 export function withTerrain(v: Vehicle, key: keyof TerrainMix, weight: number): Vehicle {
   const uc = v.use_case;
@@ -151,6 +167,7 @@ function withTire(v: Vehicle, key: TireKey, value: number): Vehicle {
 // Pressures are stored in kPa.
 const pressureEntry = (label: string, key: 'pressure_kpa_min' | 'pressure_kpa_max'): NumberEntry => ({
   label,
+  field: `use_case.tire.${key}`,
   show: (v) => roundTo(paToPsi(v.use_case.tire[key] * 1000), 0),
   read: (v, text) => withTire(v, key, psiToPa(numberFromInput(text)) / 1000),
 });
@@ -158,6 +175,7 @@ const pressureEntry = (label: string, key: 'pressure_kpa_min' | 'pressure_kpa_ma
 export const TIRE: readonly NumberEntry[] = [
   {
     label: 'Tire dia (in)',
+    field: 'use_case.tire.diameter_m',
     show: (v) => roundTo(mToIn(v.use_case.tire.diameter_m), 1),
     read: (v, text) => withTire(v, 'diameter_m', inToM(numberFromInput(text))),
   },
@@ -187,3 +205,18 @@ export const DEFAULT_PARTS: Readonly<Record<PartKey, number>> = {
   link: 12,
   spring: 5,
 };
+
+// --- Entry names -------------------------------------------------------------
+
+// The editor's name for the entry behind a number of the vehicle record, by
+// its dotted path (as a refused Save names it); null for a path no entry edits.
+export function vehicleEntryName(path: string): string | null {
+  const entry = [YEAR, ...DIMENSIONS, ...MASSES, ...TIRE].find((e) => e.field === path);
+  if (entry) return entry.label;
+  const item = /^added_load\.(\d+)\.(\w+)$/.exec(path);
+  const number = item && ADDED_LOAD_NUMBERS.find((n) => n.key === item[2]);
+  if (item && number) return `Added load ${Number(item[1]) + 1}: ${number.title}`;
+  const terrain = TERRAIN.find((t) => path === `use_case.terrain.${t.key}`);
+  if (terrain) return terrain.label;
+  return path === 'use_case.driving_style' ? STYLE_LABEL : null;
+}

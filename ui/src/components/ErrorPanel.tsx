@@ -1,0 +1,14 @@
+interface Props {
+  // The message; nothing is shown while it is empty.
+  text: string;
+}
+
+// A failed command's message on its own panel in the danger colour.
+export function ErrorPanel({ text }: Props) {
+  if (text === '') return null;
+  return (
+    <div className="panel" role="alert" style={{ color: 'var(--danger)' }}>
+      {text}
+    </div>
+  );
+}
