@@ -10,20 +10,47 @@ std::string safe_download_name(std::string_view suggested) {
   return name;
 }
 
-std::string numbered_name(std::string_view name, unsigned n) {
+namespace {
+
+// The longest prefix of text of at most max bytes that ends at a character
+// boundary: a cut before a UTF-8 continuation byte would split a character.
+// Text that is no UTF-8 at all is cut at max.
+std::string_view utf8_prefix(std::string_view text, std::size_t max) {
+  if (text.size() <= max) return text;
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut > 0 ? cut : max);
+}
+
+// stem + suffix + extension in kMaxDownloadNameBytes; only the stem is cut.
+// An extension too long to leave room for the stem is cut as part of it.
+std::string fit(std::string_view name, std::string_view suffix) {
   std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) dot = name.size();
-  std::string out(name.substr(0, dot));
-  out += " (" + std::to_string(n) + ")";
-  out += name.substr(dot);
+  std::string_view stem = name.substr(0, dot), ext = name.substr(dot);
+  if (ext.size() + suffix.size() >= kMaxDownloadNameBytes) {
+    stem = name;
+    ext = {};
+  }
+  std::string out(utf8_prefix(stem, kMaxDownloadNameBytes - suffix.size() - ext.size()));
+  out += suffix;
+  out += ext;
   return out;
+}
+
+}  // namespace
+
+std::string fitted_name(std::string_view name) { return fit(name, ""); }
+
+std::string numbered_name(std::string_view name, unsigned n) {
+  return fit(name, " (" + std::to_string(n) + ")");
 }
 
 std::string free_download_path(std::string_view dir, std::string_view name,
                                const std::function<bool(const std::string&)>& taken) {
   std::string base(dir);
   if (base.empty() || base.back() != '/') base += '/';
-  std::string path = base + std::string(name);
+  std::string path = base + fitted_name(name);
   for (unsigned n = 1; taken(path); ++n) path = base + numbered_name(name, n);
   return path;
 }

@@ -15,6 +15,18 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   gtk_main_quit();
 }
 
+// Whether the machine has a GPU the web view can draw with: a DRM render
+// node. Without one, WebKit's GL compositing runs on Mesa's CPU renderer.
+bool has_render_node() {
+  GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+  if (!dir) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(dir))
+    if (g_str_has_prefix(name, "renderD")) found = true;
+  g_dir_close(dir);
+  return found;
+}
+
 void set_default_icon(const Icon& icon) {
   if (icon.rgba.empty()) return;
   GBytes* bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
@@ -46,10 +58,17 @@ void create_window(Runtime& rt, const WindowConfig& config) {
                                             "user-content-manager", ucm, "is-controlled-by-automation",
                                             rt.automation ? TRUE : FALSE, nullptr));
   g_object_unref(ucm);
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   if (rt.automation) {
     // The test harness reads the page's console in the app's output.
-    webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                                TRUE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  } else if (!has_render_node()) {
+    // GL compositing on the CPU draws no faster than without it, and its
+    // set-up (in the web process at start, again for the first frame) holds
+    // the first painted frame back by about a quarter of a second. A window
+    // under WebDriver keeps it: the driver's screenshots of a view drawn
+    // without it never come.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   gtk_container_add(GTK_CONTAINER(window), view);
 

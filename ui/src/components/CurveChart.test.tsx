@@ -1,7 +1,7 @@
 import { cleanup, render, screen } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { DampingCurve } from '../types';
-import { CurveChart } from './CurveChart';
+import { CurveChart, loadChartDrawing } from './CurveChart';
 
 const ZONES = { low_speed_max_mps: 0.0635, knee_mps: 0.2032, reb_low_speed_max_mps: 0.1016, reb_knee_mps: 0.254 };
 const curve = (inPerS: number[], f: number): DampingCurve => ({
@@ -14,7 +14,9 @@ const curve = (inPerS: number[], f: number): DampingCurve => ({
 // jsdom lays nothing out: give the chart's container a size and a resize
 // observer that reports it once.
 const sizeProps = ['clientWidth', 'clientHeight'] as const;
-beforeAll(() => {
+beforeAll(async () => {
+  // The library loads on first use; here it is there before the first chart.
+  await loadChartDrawing();
   Object.defineProperty(HTMLElement.prototype, 'clientWidth', { configurable: true, get: () => 800 });
   Object.defineProperty(HTMLElement.prototype, 'clientHeight', { configurable: true, get: () => 380 });
   globalThis.ResizeObserver = class {

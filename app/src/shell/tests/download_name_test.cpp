@@ -28,6 +28,61 @@ TEST(DownloadName, NumbersBeforeTheLastExtension) {
   }
 }
 
+std::string times(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Whole characters only: no byte of a multi-byte character left dangling.
+bool is_whole_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+TEST(DownloadName, LongNamesAreCutAtACharacterKeepingExtensionAndNumber) {
+  struct Case {
+    const char* label;
+    std::string name;
+    unsigned n;  // 0: the name itself, else "name (n).ext"
+    std::string expected;
+  };
+  const std::size_t max = 255;
+  const Case cases[] = {
+      {"short names stay", "vorrel-calibration.json", 0, "vorrel-calibration.json"},
+      {"exactly the limit stays", times("a", max - 5) + ".json", 0, times("a", max - 5) + ".json"},
+      {"one byte over", times("a", max - 4) + ".json", 0, times("a", max - 5) + ".json"},
+      {"135 e-acute, no extension", times("é", 135), 0, times("é", max / 2)},
+      {"135 e-acute with .json", times("é", 135) + ".json", 0, times("é", (max - 5) / 2) + ".json"},
+      {"numbered keeps number and extension", times("é", 135) + ".json", 1, times("é", (max - 9) / 2) + " (1).json"},
+      {"two-digit number", times("a", 300) + ".json", 12, times("a", max - 10) + " (12).json"},
+      {"three-byte characters", times("€", 100) + ".json", 0, times("€", (max - 5) / 3) + ".json"},
+      {"four-byte characters", times("🛻", 70) + ".json", 0, times("🛻", (max - 5) / 4) + ".json"},
+      {"an extension too long to keep is cut as the name", "a." + times("x", 300), 0, "a." + times("x", max - 2)},
+      {"a hidden file's dot is no extension", "." + times("b", 300), 1, "." + times("b", max - 5) + " (1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string got = c.n ? numbered_name(c.name, c.n) : fitted_name(c.name);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_LE(got.size(), max);
+    EXPECT_TRUE(is_whole_utf8(got));
+  }
+  // The free name is looked for among fitted names, so a long name that is
+  // taken gets its number within the limit too.
+  std::string name = times("é", 135) + ".json";
+  std::string first = "/d/" + fitted_name(name);
+  EXPECT_EQ(free_download_path("/d", name, [&](const std::string& p) { return p == first; }),
+            "/d/" + numbered_name(name, 1));
+}
+
 TEST(DownloadName, TakesTheFirstFreeNameAndNeverAnExistingOne) {
   struct Case {
     std::set<std::string> existing;

@@ -1,0 +1,146 @@
+// A long Stack Builder session on the real window: 2,000 thickness edits,
+// each a prediction and a redraw of the chart. The page's live JavaScript
+// heap after a full collection must end where it started, within 15%, and
+// the web process's resident memory, read after a collection every 250
+// edits, must level off instead of growing with every edit. The heap is
+// read through the web view's own inspector, which a window under
+// WebDriver does not offer, so the application is started here directly
+// and driven through the inspector alone.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { closeSync, openSync, readdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { after, before, describe, it } from 'node:test';
+import { newDataHome } from './harness.mjs';
+import { inspectPage, liveHeap } from './inspector.mjs';
+import { reportTiming } from './page.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const EDITS = Number(process.env.VORREL_MEMORY_EDITS || 2000);
+const BLOCKS = 8;
+const BLOCK = EDITS / BLOCKS;
+
+const freePort = () =>
+  new Promise((resolve) => {
+    const s = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+
+// The application's web process: the process of that name that descends from it.
+function webProcessOf(appPid) {
+  const stat = (pid) => {
+    try {
+      const [, comm, rest] = readFileSync(`/proc/${pid}/stat`, 'utf8').trim().match(/^\d+ \((.*)\) (.*)$/);
+      return { comm, ppid: Number(rest.split(' ')[1]) };
+    } catch {
+      return null;
+    }
+  };
+  for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    if (!stat(pid)?.comm.startsWith('WebKitWebProces')) continue;
+    for (let up = stat(pid)?.ppid; up > 1; up = stat(up)?.ppid) if (up === appPid) return Number(pid);
+  }
+  return null;
+}
+const rssMb = (pid) => Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) / 1024;
+
+// count thickness edits of the first compression shim, each set the way
+// React hears typing and each waiting for its own redrawn line.
+const editLoop = (count, offset) => `(async () => {
+  const thk = () => document.querySelector('main.content [data-side=compression] .stack-line input[aria-label=thk]');
+  const line = () => document.querySelector('main.content .recharts-line-curve')?.getAttribute('d');
+  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+  const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+  for (let i = 0; i < ${count}; i++) {
+    const before = line();
+    const input = thk();
+    // 0.010 to 0.029 in: every edit a new stack and a new line.
+    setter.call(input, (0.01 + ((${offset} + i) % 20) * 0.001).toFixed(3));
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    const end = performance.now() + 5000;
+    while (line() === before) {
+      if (performance.now() > end) throw new Error('no redraw after edit ' + (${offset} + i));
+      await frame();
+    }
+  }
+  return true;
+})()`;
+
+describe('a long Stack Builder session', { timeout: 600000 }, () => {
+  const data = newDataHome('memory');
+  let app;
+  let page;
+  let webPid;
+
+  before(async () => {
+    const port = await freePort();
+    const err = openSync(data.stderr, 'a');
+    app = spawn(process.env.VORREL_BIN, [], {
+      env: {
+        ...process.env, XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, GSETTINGS_BACKEND: 'memory',
+        WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}`,
+      },
+      stdio: ['ignore', 'ignore', err],
+    });
+    closeSync(err);
+    page = await inspectPage('127.0.0.1', port);
+    await waitFor('the page to be ready', () => page.evaluate(`(() => {
+      const m = document.querySelector('main.content');
+      return !!m && m.textContent.trim() !== 'Loading core…';
+    })()`), 20000, 100);
+    await page.evaluate(`[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent.trim() === 'Stack Builder').click()`);
+    await waitFor('the first curve', () => page.evaluate(`!!document.querySelector('main.content .recharts-line-curve')`), 15000, 100);
+    webPid = webProcessOf(app.pid);
+    assert.ok(webPid, 'no web process found');
+  });
+  after(async () => {
+    page?.close();
+    if (app && app.exitCode === null) {
+      app.kill('SIGTERM');
+      await Promise.race([new Promise((r) => app.once('exit', r)), new Promise((r) => setTimeout(r, 5000))]);
+      if (app.exitCode === null && app.signalCode === null) app.kill('SIGKILL');
+    }
+  });
+
+  it(`keeps the live heap and the resident memory level over ${EDITS} edits`, async () => {
+    // A first block settles what any session has once: compiled code, caches.
+    await page.evaluate(editLoop(BLOCK, 0));
+    const start = await liveHeap(page);
+    const rss = [rssMb(webPid)];
+    const raw = [];
+    let editMs = 0;
+    for (let done = 0; done < EDITS; done += BLOCK) {
+      const t0 = Date.now();
+      await page.evaluate(editLoop(BLOCK, done));
+      editMs += Date.now() - t0;
+      raw.push(rssMb(webPid));
+      await page.call('Heap.gc');
+      await new Promise((r) => setTimeout(r, 500)); // the allocator hands freed pages back in the background
+      rss.push(rssMb(webPid));
+    }
+    const end = await liveHeap(page);
+    const grown = Object.entries(end.counts)
+      .map(([name, n]) => [name, n - (start.counts[name] ?? 0)])
+      .filter(([, d]) => d > 100)
+      .sort((a, b) => b[1] - a[1]);
+    const summary = {
+      edits: EDITS,
+      ms_per_edit: +(editMs / EDITS).toFixed(1),
+      heap_start_mb: +(start.bytes / 2 ** 20).toFixed(2),
+      heap_end_mb: +(end.bytes / 2 ** 20).toFixed(2),
+      objects_start: start.objects,
+      objects_end: end.objects,
+      grown_classes: Object.fromEntries(grown.slice(0, 12)),
+      rss_mb_after_gc: rss.map((r) => Math.round(r)),
+      rss_mb_before_gc: raw.map((r) => Math.round(r)),
+    };
+    reportTiming('memory-stack-builder', summary);
+    assert.ok(end.bytes <= start.bytes * 1.15, `live heap ${summary.heap_start_mb} -> ${summary.heap_end_mb} MB`);
+    // Level, not a line: the second 1,000 edits add at most 24 MB (the line
+    // measured from outside added about 190 MB per 1,000 edits).
+    const half = rss.length >> 1;
+    assert.ok(rss[rss.length - 1] - rss[half] <= 24, `resident MB after each block: ${summary.rss_mb_after_gc.join(' ')}`);
+  });
+});

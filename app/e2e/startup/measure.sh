@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Start-up time of one or more builds of the application, measured from
+# outside on a private X server: exec -> window mapped -> first painted
+# frame -> ready screen (see xwatch.c). The builds take turns, run after
+# run, so that the machine's load falls on each alike; each build gets its
+# own data directory, seeded by one start before the measured ones.
+#
+#   app/e2e/startup/measure.sh [-n RUNS] [-s SETTLE_MS] [-t] BINARY [BINARY...]
+#
+# -t also runs each build once more under trace_preload.c and prints its
+# breakdown (GTK set-up, web process, page requests, script, first paint).
+# Prints one JSON line per start, then per build the median, minimum and
+# maximum of each time and the load average seen during its runs.
+set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+RUNS=15 SETTLE=3000 TRACE=0
+while getopts n:s:t opt; do
+  case $opt in
+    n) RUNS=$OPTARG ;;
+    s) SETTLE=$OPTARG ;;
+    t) TRACE=1 ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+(($#)) || { sed -n '2,13p' "$0"; exit 2; }
+BINS=()
+for b in "$@"; do BINS+=("$(cd "$(dirname "$b")" && pwd)/$(basename "$b")"); done
+
+source "$HERE/../xvfb.sh"
+WORK=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
+export XDG_CONFIG_HOME=$WORK/config GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+start_xvfb || exit 1
+cc -O2 -o "$WORK/xwatch" "$HERE/xwatch.c" -lX11 -lXext || exit 1
+if ((TRACE)); then
+  cc -O2 -shared -fPIC -o "$WORK/trace.so" "$HERE/trace_preload.c" \
+    $(pkg-config --cflags --libs webkit2gtk-4.1) -ldl || exit 1
+fi
+
+start() { # index of the build, extra xwatch settle time
+  local i=$1
+  XDG_DATA_HOME=$WORK/data-$i XDG_CACHE_HOME=$WORK/cache-$i "$WORK/xwatch" "${2:-$SETTLE}" "${BINS[$i]}" 2>>"$WORK/stderr-$i"
+}
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+for i in "${!BINS[@]}"; do start "$i" 5000 >/dev/null; done # seeds the database, warms the shader cache
+for ((r = 1; r <= RUNS; r++)); do
+  for i in "${!BINS[@]}"; do
+    l=$(load)
+    line=$(start "$i")
+    echo "{\"build\":$i,\"run\":$r,\"load\":$l,${line#\{}" | tee -a "$WORK/runs.jsonl"
+  done
+done
+
+node - "$WORK/runs.jsonl" "${BINS[@]}" <<'EOF'
+const [file, ...bins] = process.argv.slice(2);
+const runs = require('fs').readFileSync(file, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+const stat = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return `${s[Math.floor((s.length - 1) / 2)].toFixed(0)} (${s[0].toFixed(0)}-${s[s.length - 1].toFixed(0)})`;
+};
+bins.forEach((bin, i) => {
+  const mine = runs.filter((r) => r.build === i);
+  console.log(`\n${bin}: ${mine.length} starts, median (min-max) ms after exec; load ${stat(mine.map((r) => r.load * 100)).replace(/\d+/g, (d) => (d / 100).toFixed(2))}`);
+  for (const k of ['map_ms', 'first_paint_ms', 'ready_ms']) console.log(`  ${k.padEnd(16)} ${stat(mine.map((r) => r[k]))}`);
+  console.log(`  loading frames   ${mine.map((r) => r.loading_frames).join(' ')}`);
+});
+EOF
+
+if ((TRACE)); then
+  for i in "${!BINS[@]}"; do
+    echo -e "\n${BINS[$i]}: one start traced"
+    VORREL_TRACE_OUT=$WORK/trace-$i LD_PRELOAD=$WORK/trace.so start "$i" >/dev/null
+    cat "$WORK/trace-$i"
+  done
+fi

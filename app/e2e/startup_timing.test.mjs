@@ -1,0 +1,57 @@
+// Start-up as a user sees it: the window's first painted frame and the
+// ready screen, timed from outside by xwatch (startup/xwatch.c) over a few
+// starts on a seeded database and written beside the other timings; and
+// the page's first script, which leaves the chart library to be loaded
+// when a chart first draws. startup/measure.sh repeats the timing over many
+// starts of several builds, for a comparison on a quiet machine.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { endSession, launch, newDataHome } from './harness.mjs';
+import { openScreen, percentiles, reportTiming, waitForReady } from './page.mjs';
+import { waitFor } from './webdriver.mjs';
+
+describe('start-up', { timeout: 180000 }, () => {
+  const data = newDataHome('startup');
+  let session;
+
+  before(async () => {
+    session = await launch(data);
+    await waitForReady(session);
+  });
+  after(async () => endSession(session, data));
+
+  it('paints the frame without the chart library, which loads when a chart first draws', async () => {
+    // A class name the chart library gives every chart it draws.
+    const LIBRARY = 'recharts-responsive-container';
+    const first = await session.execute(`return fetch(document.querySelector('script[type=module]').src).then((r) => r.text())`);
+    assert.ok(!first.includes(LIBRARY), 'the chart library is in the first script');
+    assert.ok(first.length < 350000, `first script ${first.length} bytes`);
+    const chunk = first.match(/CurveChartDrawing-[\w-]+\.js/)?.[0];
+    assert.ok(chunk, 'no chart script named in the first script');
+    assert.ok((await session.execute(`return fetch('/assets/' + arguments[0]).then((r) => r.text())`, [chunk])).includes(LIBRARY));
+    await openScreen(session, 'Stack Builder');
+    await waitFor('the drawn chart', () => session.execute(`return !!document.querySelector('main.content .${LIBRARY} .recharts-line-curve')`));
+  });
+
+  it('shows a first frame, then the ready screen, timed from outside', async () => {
+    await endSession(session, data);
+    session = null;
+    const xwatch = join(process.env.VORREL_WORK, 'xwatch');
+    execFileSync('cc', ['-O2', '-o', xwatch, join(import.meta.dirname, 'startup', 'xwatch.c'), '-lX11', '-lXext']);
+    const env = { ...process.env, XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, GSETTINGS_BACKEND: 'memory' };
+    const runs = [];
+    for (let i = 0; i < 4; i++) {
+      const out = execFileSync(xwatch, ['2500', process.env.VORREL_BIN], { env, encoding: 'utf8', timeout: 30000, stdio: ['ignore', 'pipe', 'ignore'] });
+      runs.push(JSON.parse(out));
+    }
+    const load = readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+    // The first start warms caches; the others are what a user sees.
+    const warm = runs.slice(1);
+    for (const r of warm) assert.ok(r.map_ms > 0 && r.map_ms < r.first_paint_ms && r.first_paint_ms <= r.ready_ms, JSON.stringify(r));
+    const of = (k) => percentiles(warm.map((r) => r[k]));
+    reportTiming('startup', { load, map: of('map_ms'), first_paint: of('first_paint_ms'), ready: of('ready_ms'), runs });
+  });
+});

@@ -1,0 +1,133 @@
+import { memo, useMemo } from 'react';
+import {
+  CartesianGrid,
+  Legend,
+  Line,
+  LineChart,
+  ReferenceLine,
+  ResponsiveContainer,
+  Tooltip,
+  type TooltipProps,
+  XAxis,
+  YAxis,
+} from 'recharts';
+import type { Units } from '../units';
+import {
+  AXIS_TEXT_COLOR,
+  chartModel,
+  compKey,
+  type CurveLayer,
+  EMPTY_TEXT,
+  GRID_COLOR,
+  rebKey,
+  svgSpaces,
+  tickText,
+  tooltipHeading,
+  tooltipValue,
+  ZERO_LINE_COLOR,
+} from './curveChartModel';
+
+interface Props {
+  layers: readonly CurveLayer[];
+  units: Units;
+  height?: number;
+}
+
+// The round ticks never crowd each other, so every one is drawn (interval 0)
+// and the library need not measure tick texts to thin them out.
+// Fixed props live outside the component, so a redraw hands the chart the
+// same objects and only the rows and layers change.
+const MARGIN = { top: 8, right: 16, bottom: 18, left: 8 };
+const TICK = { fill: AXIS_TEXT_COLOR, fontSize: 11 };
+const TOOLTIP_STYLE = { background: '#16181d', border: '1px solid #2a2e36', fontSize: 12 };
+// The speed title hangs below its axis; the padding keeps the legend clear of it.
+const LEGEND_STYLE = { fontSize: 11, paddingTop: 14 };
+const axisTitle = (value: string) => ({ value: svgSpaces(value), fill: AXIS_TEXT_COLOR, fontSize: 11 });
+
+// Compression up, rebound down, one pair of lines per layer. Drawn without
+// animation: the Stack Builder redraws on every edit. Memoised, so the
+// session screen's busy flag and other state changes do not redraw it.
+export const CurveChartDrawing = memo(function CurveChartDrawing({ layers, units, height = 380 }: Props) {
+  const model = useMemo(() => chartModel(layers, units), [layers, units]);
+  const labels = useMemo(
+    () =>
+      model && {
+        x: { ...axisTitle(model.titles.x), position: 'insideBottom' as const, offset: -8 },
+        y: { ...axisTitle(model.titles.y), angle: -90, position: 'insideLeft' as const },
+        zones: model.zones.map((z) => ({ value: z.label, position: z.position, fill: z.labelColor, fontSize: 10 })),
+      },
+    [model],
+  );
+  const tooltip = useMemo(() => {
+    const order = model?.order ?? [];
+    return {
+      labelFormatter: (v: unknown) => tooltipHeading(v, units),
+      formatter: (value: unknown) => tooltipValue(value, units),
+      // Drawing order, not the library's alphabetical default.
+      itemSorter: (item: { dataKey?: unknown }) => order.indexOf(String(item.dataKey)),
+    } satisfies Partial<TooltipProps<number, string>>;
+  }, [model, units]);
+
+  if (!model || !labels) return <div className="plot-empty">{EMPTY_TEXT}</div>;
+
+  return (
+    <ResponsiveContainer width="100%" height={height}>
+      <LineChart data={model.rows} margin={MARGIN}>
+        <CartesianGrid stroke={GRID_COLOR} />
+        <XAxis
+          type="number"
+          dataKey="v"
+          domain={model.domains.x}
+          ticks={model.ticks.x}
+          tick={TICK}
+          tickFormatter={tickText}
+          interval={0}
+          label={labels.x}
+        />
+        <YAxis
+          type="number"
+          domain={model.domains.y}
+          ticks={model.ticks.y}
+          tick={TICK}
+          tickFormatter={tickText}
+          interval={0}
+          label={labels.y}
+        />
+        <Tooltip contentStyle={TOOLTIP_STYLE} {...tooltip} />
+        <Legend wrapperStyle={LEGEND_STYLE} />
+        <ReferenceLine y={0} stroke={ZERO_LINE_COLOR} />
+        {model.zones.map((z, i) => (
+          <ReferenceLine key={z.label} x={z.x} stroke={z.stroke} strokeDasharray="2 4" label={labels.zones[i]} />
+        ))}
+        {model.drawn.flatMap((layer) => {
+          const dash = layer.dashed ? '5 4' : undefined;
+          return [
+            <Line
+              key={`${layer.name}-comp`}
+              type="monotone"
+              dataKey={compKey(layer.name)}
+              name={compKey(layer.name)}
+              stroke={layer.color}
+              strokeWidth={2}
+              strokeDasharray={dash}
+              dot={false}
+              isAnimationActive={false}
+            />,
+            <Line
+              key={`${layer.name}-reb`}
+              type="monotone"
+              dataKey={rebKey(layer.name)}
+              name={rebKey(layer.name)}
+              stroke={layer.color}
+              strokeWidth={2}
+              strokeDasharray={dash}
+              dot={false}
+              isAnimationActive={false}
+              legendType="none"
+            />,
+          ];
+        })}
+      </LineChart>
+    </ResponsiveContainer>
+  );
+});
