@@ -12,7 +12,7 @@ import { closeSync, openSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { after, before, describe, it } from 'node:test';
 import { newDataHome } from './harness.mjs';
-import { inspectPage, liveHeap } from './inspector.mjs';
+import { inspectPage, liveHeap } from './devtools.mjs';
 import { reportTiming } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
