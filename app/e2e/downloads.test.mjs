@@ -105,8 +105,11 @@ describe('downloads that fail and long names', { timeout: 120000, skip: !hasXdot
     await waitFor('the second file', () => readFileSync(second, 'utf8') === '{"second":2}', 10000);
     assert.deepEqual(readdirSync(data.downloads).sort(), [first, second].map((p) => p.split('/').pop()).sort());
     for (const f of [first, second]) assert.ok(Buffer.byteLength(f.split('/').pop()) <= 255 && statSync(f).isFile());
-    const log = readFileSync(data.stderr, 'utf8');
-    assert.ok(log.includes(`download saved: ${first}\n`) && log.includes(`download saved: ${second}\n`), log);
+    // The file is complete a moment before the shell hears that it finished.
+    await waitFor('both saved lines', () => {
+      const log = readFileSync(data.stderr, 'utf8');
+      return log.includes(`download saved: ${first}\n`) && log.includes(`download saved: ${second}\n`);
+    }, 5000);
     assert.deepEqual(windowsNamed('Download failed'), []);
   });
 });
