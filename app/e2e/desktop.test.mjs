@@ -132,8 +132,20 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
         click(win, step);
         await sleep(300);
       }
-      return waitFor(title, () => windowNamed(title), 2000, 100).catch(() => null);
-    }, 30000, 0);
+      // A first chooser can take a few seconds to map on a busy machine.
+      return waitFor(title, () => windowNamed(title), 5000, 100).catch(() => null);
+    }, 60000, 0).catch((err) => {
+      // What the screen showed instead, for the artefacts.
+      let shown = '';
+      try {
+        shown = xdo('search', '--onlyvisible', '--name', '.')
+          .split('\n')
+          .map((w) => `${w} ${JSON.stringify(xdo('getwindowname', w))}`)
+          .join(', ');
+        execFileSync('import', ['-window', 'root', join(ARTIFACTS(), `desktop-no-${title.replace(/\W+/g, '-')}.png`)], { timeout: 10000 });
+      } catch {}
+      throw new Error(`${err.message}; windows shown: ${shown}`);
+    });
 
   it('imports the file chosen in the desktop file chooser', async () => {
     const dialog = await openDialog([at.pistonsNav, at.import], 'Select File');
