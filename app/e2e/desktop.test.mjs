@@ -6,31 +6,16 @@
 // "Print to File" into a PDF, whose first page is rendered (pdftoppm) and
 // looked at: it must show the page, not a black box where a control stood.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { closeSync, copyFileSync, existsSync, openSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
+import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql, startDirect, stopDirect } from './harness.mjs';
 import { openScreen, waitForReady } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
+import { has, hasXdotool, windowsNamed, xdo } from './x11.mjs';
 
-const hasXdotool = (() => {
-  try {
-    execFileSync('xdotool', ['version'], { stdio: 'ignore' });
-    return true;
-  } catch {
-    return false;
-  }
-})();
-
-const xdo = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 10000 }).trim();
-const windowNamed = (name) => {
-  try {
-    return xdo('search', '--onlyvisible', '--name', `^${name}$`).split('\n')[0] || null;
-  } catch {
-    return null; // xdotool exits 1 when nothing matches
-  }
-};
+const windowNamed = (name) => windowsNamed(name)[0] ?? null;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The first page of a PDF at 72 dpi (one pixel a point), as RGB pixels.
@@ -106,21 +91,10 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
       await endSession(session, data);
     }
 
-    const err = openSync(data.stderr, 'a');
-    app = spawn(process.env.VORREL_BIN, [], {
-      env: { ...process.env, XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, GSETTINGS_BACKEND: 'memory' },
-      stdio: ['ignore', 'ignore', err],
-    });
-    closeSync(err);
+    app = startDirect(data);
   });
 
-  after(async () => {
-    if (app && app.exitCode === null) {
-      app.kill('SIGTERM');
-      await Promise.race([new Promise((r) => app.once('exit', r)), sleep(5000)]);
-      if (app.exitCode === null && app.signalCode === null) app.kill('SIGKILL');
-    }
-  });
+  after(() => stopDirect(app));
 
   const main = () => waitFor('the Vorrel window', () => windowNamed('Vorrel'), 20000, 200);
   const click = (win, [x, y]) => xdo('mousemove', '--window', win, String(x), String(y), 'click', '1');
@@ -138,12 +112,13 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
       // What the screen showed instead, for the artefacts.
       let shown = '';
       try {
-        shown = xdo('search', '--onlyvisible', '--name', '.')
-          .split('\n')
+        shown = windowsNamed('.*')
           .map((w) => `${w} ${JSON.stringify(xdo('getwindowname', w))}`)
           .join(', ');
-        execFileSync('import', ['-window', 'root', join(ARTIFACTS(), `desktop-no-${title.replace(/\W+/g, '-')}.png`)], { timeout: 10000 });
-      } catch {}
+        if (has('import', '-version')) {
+          execFileSync('import', ['-window', 'root', join(ARTIFACTS(), `desktop-no-${title.replace(/\W+/g, '-')}.png`)], { timeout: 10000 });
+        }
+      } catch {} // a window gone meanwhile: the timeout is still the news
       throw new Error(`${err.message}; windows shown: ${shown}`);
     });
 

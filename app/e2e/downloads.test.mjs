@@ -11,24 +11,8 @@ import { after, before, describe, it } from 'node:test';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome } from './harness.mjs';
 import { clickText, openScreen, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
+import { has, hasXdotool, windowsNamed, xdo } from './x11.mjs';
 
-const has = (tool, arg) => {
-  try {
-    execFileSync(tool, [arg], { stdio: 'ignore' });
-    return true;
-  } catch {
-    return false;
-  }
-};
-const hasXdotool = has('xdotool', 'version');
-const xdo = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 10000 }).trim();
-const windowsNamed = (name) => {
-  try {
-    return xdo('search', '--onlyvisible', '--name', `^${name}$`).split('\n').filter(Boolean);
-  } catch {
-    return []; // xdotool exits 1 when nothing matches
-  }
-};
 
 // Every file under dir whose name starts with prefix, as paths.
 const filesNamed = (dir, prefix) =>

@@ -1,7 +1,7 @@
 // Launching the real executable through WebKitWebDriver, each session with
 // its own data directory, and reading that directory's database.
-import { execFileSync } from 'node:child_process';
-import { chmodSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { chmodSync, closeSync, mkdirSync, openSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Session } from './webdriver.mjs';
 
@@ -56,6 +56,33 @@ export async function launch(data, binary = env('VORREL_BIN')) {
     browserName: 'vorrel',
     'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation'] },
   });
+}
+
+// The environment of a start without the driver, as a user starts the app:
+// this session's data and config homes and no desktop settings store.
+export const directEnv = (data, extra = {}) => ({
+  ...process.env,
+  XDG_DATA_HOME: data.home,
+  XDG_CONFIG_HOME: data.config,
+  GSETTINGS_BACKEND: 'memory',
+  ...extra,
+});
+
+// Starts the app without the driver; what it writes on stderr goes to the
+// session's file.
+export function startDirect(data, extra) {
+  const err = openSync(data.stderr, 'a');
+  const app = spawn(env('VORREL_BIN'), [], { env: directEnv(data, extra), stdio: ['ignore', 'ignore', err] });
+  closeSync(err);
+  return app;
+}
+
+// Ends an app started without the driver: asked first, killed after 5 s.
+export async function stopDirect(app) {
+  if (!app || app.exitCode !== null) return;
+  app.kill('SIGTERM');
+  await Promise.race([new Promise((r) => app.once('exit', r)), new Promise((r) => setTimeout(r, 5000))]);
+  if (app.exitCode === null && app.signalCode === null) app.kill('SIGKILL');
 }
 
 // Whether the application of this data home still runs (a zombie left for

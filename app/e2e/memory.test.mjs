@@ -7,11 +7,10 @@
 // WebDriver does not offer, so the application is started here directly
 // and driven through the inspector alone.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { closeSync, openSync, readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { after, before, describe, it } from 'node:test';
-import { newDataHome } from './harness.mjs';
+import { newDataHome, startDirect, stopDirect } from './harness.mjs';
 import { inspectPage, liveHeap } from './devtools.mjs';
 import { reportTiming } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
@@ -76,15 +75,7 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
 
   before(async () => {
     const port = await freePort();
-    const err = openSync(data.stderr, 'a');
-    app = spawn(process.env.VORREL_BIN, [], {
-      env: {
-        ...process.env, XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, GSETTINGS_BACKEND: 'memory',
-        WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}`,
-      },
-      stdio: ['ignore', 'ignore', err],
-    });
-    closeSync(err);
+    app = startDirect(data, { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
     page = await inspectPage('127.0.0.1', port);
     await waitFor('the page to be ready', () => page.evaluate(`(() => {
       const m = document.querySelector('main.content');
@@ -97,11 +88,7 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
   });
   after(async () => {
     page?.close();
-    if (app && app.exitCode === null) {
-      app.kill('SIGTERM');
-      await Promise.race([new Promise((r) => app.once('exit', r)), new Promise((r) => setTimeout(r, 5000))]);
-      if (app.exitCode === null && app.signalCode === null) app.kill('SIGKILL');
-    }
+    await stopDirect(app);
   });
 
   it(`keeps the live heap and the resident memory level over ${EDITS} edits`, async () => {

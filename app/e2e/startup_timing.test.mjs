@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { endSession, launch, newDataHome } from './harness.mjs';
+import { directEnv, endSession, launch, newDataHome } from './harness.mjs';
 import { openScreen, percentiles, reportTiming, waitForReady } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
@@ -41,7 +41,7 @@ describe('start-up', { timeout: 180000 }, () => {
     session = null;
     const xwatch = join(process.env.VORREL_WORK, 'xwatch');
     execFileSync('cc', ['-O2', '-o', xwatch, join(import.meta.dirname, 'startup', 'xwatch.c'), '-lX11', '-lXext']);
-    const env = { ...process.env, XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, GSETTINGS_BACKEND: 'memory' };
+    const env = directEnv(data);
     const runs = [];
     for (let i = 0; i < 4; i++) {
       const out = execFileSync(xwatch, ['2500', process.env.VORREL_BIN], { env, encoding: 'utf8', timeout: 30000, stdio: ['ignore', 'pipe', 'ignore'] });
