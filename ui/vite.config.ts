@@ -4,8 +4,8 @@ import { defineConfig } from 'vitest/config';
 // A desktop app: the built page is embedded in the executable and served from
 // "/", so assets use absolute paths. The page's script and stylesheet are one
 // file each, beside one more script: the chart drawing with its library,
-// loaded when a chart first draws (components/CurveChart.tsx). The dev server
-// exists only for `npm run dev` on the loopback.
+// fetched once the first frame is painted (components/CurveChart.tsx). The
+// dev server exists only for `npm run dev` on the loopback.
 export default defineConfig({
   plugins: [react()],
   base: '/',

@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { loadChartDrawingAfterPaint } from './components/CurveChart';
 import { Content } from './Content';
 import { Sidebar } from './Sidebar';
 import { useAppStore } from './store';
@@ -10,6 +11,7 @@ export function App() {
     // No retry and no message in the page: the console is the only trace,
     // and "Loading core…" stays on screen.
     init().catch((err: unknown) => console.error('init failed', err));
+    loadChartDrawingAfterPaint();
   }, [init]);
 
   return (

@@ -12,6 +12,14 @@
 //                  longer changes
 //   loading_frames how many distinct frames came between first paint and
 //                  ready (0: the ready screen was the first frame painted)
+//   light_frames   how many frames before ready were lighter than the page's
+//                  background (#0d0f13) somewhere the ready screen shows
+//                  that background: a flash of a blank window or view
+//   content_ms     the first frame with the page's text colour (#e6e8eb)
+//                  right of the sidebar: a screen's content, not "Loading core…"
+//   chart_ms       the first frame with a chart's target curve: 300 pixels
+//                  of its colour (#4ea1ff; the legend's swatch under the
+//                  chart has 100); -1 when none was drawn
 // The program is ended with SIGTERM once SETTLE_MS have passed after map.
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -21,7 +29,6 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
@@ -34,21 +41,41 @@ static double now_ms(void) {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-static uint64_t fnv(const unsigned char* p, size_t n) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; i += 4) {
-    uint32_t px;
-    memcpy(&px, p + i, 4);
-    h = (h ^ (px & 0xffffff)) * 1099511628211ull;
+// A hash of the frame without its right-hand 16 px: the web view's overlay
+// scrollbar fades in and out there on its own, long after the page settled.
+static uint64_t frame_hash(XImage* img, int w, int h) {
+  uint64_t hash = 1469598103934665603ull;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = (const uint32_t*)(img->data + (size_t)y * img->bytes_per_line);
+    for (int x = 0; x < w - 16; ++x) hash = (hash ^ (row[x] & 0xffffff)) * 1099511628211ull;
   }
-  return h;
+  return hash;
 }
+
+// Points sampled in every frame for the light-frame check.
+enum { kCols = 24, kRows = 16, kPoints = kCols * kRows };
+static const unsigned long kPageBackground = 0x0d0f13, kText = 0xe6e8eb, kTarget = 0x4ea1ff;
 
 struct grab {
   double t;
   uint64_t hash;
   int sidebar;  // the sidebar's own colour is on screen
+  unsigned long points[kPoints];
 };
+
+static unsigned brightness(unsigned long px) { return (px >> 16 & 0xff) + (px >> 8 & 0xff) + (px & 0xff); }
+
+// Whether at least `least` pixels right of the sidebar (196 px wide) have
+// the colour. Read straight from the 32-bit pixels: XGetPixel over a whole
+// frame would slow the grabs down tenfold.
+static int shows(XImage* img, int w, int h, unsigned long colour, int least) {
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = (const uint32_t*)(img->data + (size_t)y * img->bytes_per_line);
+    for (int x = 200; x < w; ++x)
+      if ((row[x] & 0xffffff) == colour && --least == 0) return 1;
+  }
+  return 0;
+}
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -89,6 +116,10 @@ int main(int argc, char** argv) {
   XWindowAttributes attrs;
   XGetWindowAttributes(dpy, win, &attrs);
   int w = attrs.width, h = attrs.height;
+  if (attrs.depth != 24) {
+    fprintf(stderr, "xwatch: needs a 24-bit visual, the window has %d\n", attrs.depth);
+    return 2;
+  }
 
   XShmSegmentInfo shm;
   XImage* img = XShmCreateImage(dpy, attrs.visual, attrs.depth, ZPixmap, NULL, &shm, w, h);
@@ -100,20 +131,26 @@ int main(int argc, char** argv) {
 
   size_t cap = 4096, n = 0;
   struct grab* grabs = malloc(cap * sizeof *grabs);
+  double content_ms = -1, chart_ms = -1;
   while (now_ms() - t0 < map_ms + settle) {
     if (!XShmGetImage(dpy, win, img, 0, 0, AllPlanes)) break;
     double t = now_ms() - t0;
     // Halfway down the sidebar (196 px wide), clear of its buttons.
     unsigned long px = XGetPixel(img, 20, h * 2 / 3) & 0xffffff;
     if (n == cap) grabs = realloc(grabs, (cap *= 2) * sizeof *grabs);
-    grabs[n++] = (struct grab){t, fnv((unsigned char*)img->data, (size_t)img->bytes_per_line * h), px == 0x14171d};
+    struct grab* g = &grabs[n++];
+    *g = (struct grab){t, frame_hash(img, w, h), px == 0x14171d, {0}};
+    for (int i = 0; i < kPoints; ++i)
+      g->points[i] = XGetPixel(img, (i % kCols * 2 + 1) * w / (2 * kCols), (i / kCols * 2 + 1) * h / (2 * kRows)) & 0xffffff;
+    if (content_ms < 0 && shows(img, w, h, kText, 1)) content_ms = t;
+    if (chart_ms < 0 && shows(img, w, h, kTarget, 300)) chart_ms = t;
     usleep(2000);
   }
   kill(pid, SIGTERM);
   waitpid(pid, NULL, 0);
 
   double first_paint = -1, ready = -1;
-  int frames = 0;
+  int frames = 0, light = 0;
   if (n > 0) {
     uint64_t last = grabs[n - 1].hash;
     size_t r = n - 1;
@@ -125,9 +162,22 @@ int main(int argc, char** argv) {
       if (first_paint < 0) first_paint = grabs[i].t;
       if (grabs[i].hash != prev) ++frames, prev = grabs[i].hash;
     }
-    if (first_paint < 0) first_paint = ready;
+    // The ready screen may be the first frame painted; a start whose
+    // sidebar never showed has no first paint (-1).
+    if (first_paint < 0 && grabs[r].sidebar) first_paint = ready;
+    for (size_t i = 0; i < r; ++i) {
+      for (int k = 0; k < kPoints; ++k) {
+        if (grabs[r].points[k] != kPageBackground) continue;
+        if (brightness(grabs[i].points[k]) > brightness(kPageBackground)) {
+          ++light;
+          break;
+        }
+      }
+    }
   }
-  printf("{\"map_ms\":%.1f,\"first_paint_ms\":%.1f,\"ready_ms\":%.1f,\"loading_frames\":%d,\"grabs\":%zu}\n", map_ms,
-         first_paint, ready, frames, n);
+  printf(
+      "{\"map_ms\":%.1f,\"first_paint_ms\":%.1f,\"ready_ms\":%.1f,\"loading_frames\":%d,\"light_frames\":%d,"
+      "\"content_ms\":%.1f,\"chart_ms\":%.1f,\"grabs\":%zu}\n",
+      map_ms, first_paint, ready, frames, light, content_ms, chart_ms, n);
   return 0;
 }

@@ -1,16 +1,12 @@
 #include "shell/icon.h"
 
+#include "shell/theme.h"
+
 namespace vorrel::shell {
 namespace {
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-
-// Background and accent of the interface's theme; the two edge rings blend
-// the diamond into the background so it does not look jagged when scaled.
-constexpr Rgb kBackground{0x0D, 0x0F, 0x13};
-constexpr Rgb kAccent{0xFF, 0x6A, 0x2B};
+// The two edge rings blend the diamond into the background so it does not
+// look jagged when scaled.
 constexpr Rgb kRim{0xFF, 0x6F, 0x2C};
 constexpr Rgb kOuterEdge{0xD1, 0x5A, 0x29};
 
@@ -23,7 +19,7 @@ constexpr IconPixels make_icon() {
       int dx = 2 * x + 1 - kIconSize;
       int dy = 2 * y + 1 - kIconSize;
       int d = ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2;
-      Rgb c = d <= 7 ? kAccent : d == 8 ? kRim : d == 9 ? kOuterEdge : kBackground;
+      Rgb c = d <= 7 ? kAccent : d == 8 ? kRim : d == 9 ? kOuterEdge : kPageBackground;
       std::size_t i = static_cast<std::size_t>((y * kIconSize + x) * 4);
       px[i] = c.r;
       px[i + 1] = c.g;

@@ -1,4 +1,5 @@
 #include "shell/runtime.h"
+#include "shell/theme.h"
 
 namespace vorrel::shell {
 namespace {
@@ -37,6 +38,22 @@ void set_default_icon(const Icon& icon) {
   g_bytes_unref(bytes);
 }
 
+// The window and the view show the page's background from the first frame:
+// GTK's theme and WebKit's default white would otherwise flash before the
+// dark page paints.
+void paint_page_background(GtkWidget* window, WebKitWebView* view) {
+  const GdkRGBA bg{kPageBackground.r / 255.0, kPageBackground.g / 255.0, kPageBackground.b / 255.0, 1.0};
+  webkit_web_view_set_background_color(view, &bg);
+  char* css = g_strdup_printf("window { background-color: #%02x%02x%02x; }", kPageBackground.r, kPageBackground.g,
+                              kPageBackground.b);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  g_free(css);
+}
+
 }  // namespace
 
 void create_window(Runtime& rt, const WindowConfig& config) {
@@ -70,6 +87,7 @@ void create_window(Runtime& rt, const WindowConfig& config) {
     // without it never come.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
+  paint_page_background(window, WEBKIT_WEB_VIEW(view));
   gtk_container_add(GTK_CONTAINER(window), view);
 
   rt.window = GTK_WINDOW(window);

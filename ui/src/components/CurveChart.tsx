@@ -12,9 +12,10 @@ interface Props {
 
 type Drawing = ComponentType<Props>;
 
-// The chart library is more than half of the page's script. It is loaded
-// when a chart first has a curve to draw, so the window's first frame does
-// not wait for it; once loaded, every chart draws at once.
+// The chart library is more than half of the page's script. It is left out
+// of the first script, so the window's first frame does not wait for it, and
+// fetched once that frame is painted (or when a chart first has a curve, if
+// that comes sooner); once loaded, every chart draws at once.
 let drawing: Drawing | null = null;
 let loading: Promise<Drawing> | null = null;
 
@@ -29,15 +30,25 @@ export function loadChartDrawing(): Promise<Drawing> {
   return loading;
 }
 
+// Fetches the chart's code once the frame being made now is painted, so a
+// screen that draws a chart at start does not wait for it then, and the
+// first frame does not wait for it either. A failure is left to the first
+// chart that needs the code: it asks again and reports it.
+export function loadChartDrawingAfterPaint(): void {
+  requestAnimationFrame(() => setTimeout(() => loadChartDrawing().catch(() => {}), 0));
+}
+
 export const CurveChart = memo(function CurveChart(props: Props) {
-  const [Drawn, setDrawn] = useState<Drawing | null>(() => drawing);
+  const [loaded, setLoaded] = useState<Drawing | null>(() => drawing);
+  // Loaded since this chart was made (fetched ahead): drawn at once, not a frame later.
+  const Drawn = loaded ?? drawing;
   const hasCurve = drawnLayers(props.layers).length > 0;
 
   useEffect(() => {
     if (!hasCurve || Drawn) return;
     let live = true;
     loadChartDrawing().then(
-      (d) => live && setDrawn(() => d),
+      (d) => live && setLoaded(() => d),
       (err: unknown) => console.error('chart failed to load', err),
     );
     return () => {
