@@ -1,7 +1,8 @@
 // A tuner with only a screenshot of a dyno plot: on the real window an SVG
 // chosen first is refused unread, then the picture is chosen through the
-// tracer's file input, both axes are
-// calibrated and both curves traced with real mouse clicks, and the build
+// tracer's file input, both axes are calibrated and both curves traced with
+// real mouse clicks. A build with both Y references left at one value is
+// refused and keeps every point; once the reference is set again the build
 // stores a run whose curve is checked against the plot's known forces in the
 // database file. Screenshots of the chooser, the traced canvas and the
 // correction; then the time from a click on the canvas to its dot.
@@ -137,14 +138,16 @@ describe('graph tracer', { timeout: 600000 }, () => {
     assert.doesNotMatch(await panelText(session, TRACER), /Set both X/);
     await reference('X ref 2 (in/s)', 25, pictureX(25), PLOT.bottom);
     await reference('Y ref 1 (lbf)', -1000, PLOT.left, pictureY(-1000));
-    await reference('Y ref 2 (lbf)', 1000, PLOT.left, pictureY(1000));
+    // A slip: Y ref 2 placed with the value field still at -1000.
+    await clickText(session, 'Y ref 2 (lbf)');
+    await click(PLOT.left, pictureY(1000));
 
     // Compression left to right, rebound (below the zero line) right to left.
     await clickText(session, 'Trace compression (0)');
     for (const v of SPEEDS) await click(pictureX(v), pictureY(forceOf(COMP, v)));
     await clickText(session, 'Trace rebound (0)');
     for (const v of [...SPEEDS].reverse()) await click(pictureX(v), pictureY(forceOf(REB, v)));
-    assert.deepEqual(await buttonTexts(session), [
+    const traced = [
       'close',
       '✓ X ref 1 (in/s)',
       '✓ X ref 2 (in/s)',
@@ -155,7 +158,8 @@ describe('graph tracer', { timeout: 600000 }, () => {
       'undo comp',
       'undo reb',
       BUILD,
-    ]);
+    ];
+    assert.deepEqual(await buttonTexts(session), traced);
     assert.match(await panelText(session, TRACER), /Click along the rebound curve\./);
     // A dot of its colour where each kind of point was clicked.
     assert.deepEqual(
@@ -172,6 +176,22 @@ describe('graph tracer', { timeout: 600000 }, () => {
     // The canvas alone, at its own 660 × 420.
     const drawn = await session.execute("return document.querySelector('main.content canvas').toDataURL('image/png')");
     writeFileSync(join(ARTIFACTS(), 'tracer-02-canvas.png'), Buffer.from(drawn.split(',')[1], 'base64'));
+
+    // Both Y references of one value would map every point to -1000 lbf: the
+    // build is refused, every point stays, and nothing is stored.
+    const pistonRows = sql(data.db, 'SELECT group_concat(json) FROM pistons');
+    await clickText(session, BUILD);
+    await waitForText(session, 'main.content', 'Give the two Y references different values.');
+    assert.equal((await buttonTexts(session)).join('|'), traced.join('|'));
+    assert.equal(await colourAt(session, onScreen(box, pictureX(6), pictureY(forceOf(REB, 6)))), '#ff5470');
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await panelText(session, 'Correction'), null);
+    assert.equal(sql(data.db, 'SELECT count(*) FROM dyno_runs'), '0');
+    assert.equal(sql(data.db, 'SELECT group_concat(json) FROM pistons'), pistonRows);
+    await shownPicture(session);
+    await saveShot(session, 'tracer-02-same-value-refused');
+    await reference('✓ Y ref 2 (lbf)', 1000, PLOT.left, pictureY(1000));
+    assert.doesNotMatch(await panelText(session, TRACER), /Give the two/);
 
     await clickText(session, BUILD);
     await waitForPanel(session, 'Correction', true, 120000);

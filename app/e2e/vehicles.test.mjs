@@ -1,7 +1,8 @@
 // The vehicle library on the real window: a new user creates a vehicle with
 // every field group and both shock forms, edits, clones and deletes it;
 // checked against the database file. Also times Save (seven commands), and
-// shows why a Save was refused: the back end's text, or the entry out of range.
+// shows why a Save was refused: the back end's text, or the entry out of range
+// (a number too large for the record, or typed text the entry cannot read).
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
@@ -385,11 +386,52 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await saveShot(session, 'vehicles-09-out-of-range');
 
     await setByLabel(session, 'Spring (lbf/in)', '250', { index: 1 });
+
+    // Typed on the keyboard, a number past a double's range (or letters)
+    // leaves the entry an empty value with badInput set: refused like 1e308,
+    // not stored as the 0 an empty entry reads as.
+    const erase = '\uE003'.repeat(8);
+    const entryState = (label, index) => session.execute(
+      `const el = [...document.querySelectorAll('label')].filter((l) => l.textContent.trim() === arguments[0])[arguments[1]].control;
+       return [el.value, el.validity.badInput];`,
+      [label, index]);
+    const typeKeys = async (label, index, text, badInput) => {
+      await typeByLabel(session, label, `${erase}${text}`, index);
+      assert.deepEqual(await entryState(label, index), badInput ? ['', true] : [text, false], `${label} [${index}] ${text}`);
+    };
+    const refusedFor = async (entry) => {
+      await clickText(session, 'Save vehicle');
+      await waitFor(`${entry} named`, async () => (await alertText()) === `${entry} is out of range. Nothing was saved.`);
+      assert.deepEqual(await session.execute('return window.__sent'), ['save_vehicle']);
+      assert.equal(rows(), stored);
+    };
+    await typeKeys('Spring (lbf/in)', 0, '1e400', true);
+    await typeKeys('Wheelbase (in)', 0, '-1e309', true);
+    await refusedFor('Wheelbase (in)');
+    // The typed text stays in the entry once focus leaves.
+    await session.execute(`document.activeElement.blur(); ${editorPanel}.scrollTop = 0; return true;`);
+    await saveShot(session, 'vehicles-10-unreadable-wheelbase');
+    await typeKeys('Wheelbase (in)', 0, '118', false);
+    await refusedFor('Front shocks: Spring (lbf/in)');
+    await showMessage();
+    await saveShot(session, 'vehicles-11-unreadable-spring');
+    await typeKeys('Spring (lbf/in)', 0, '250', false);
+    // Letters typed into an emptied entry: its value is empty before and after.
+    await typeByLabel(session, 'Stroke (in)', erase, 1);
+    await typeKeys('Stroke (in)', 1, 'abc', true);
+    await refusedFor('Rear shocks: Stroke (in)');
+    await typeKeys('Stroke (in)', 1, '16', false);
+
     await clickText(session, 'Save vehicle');
     await waitFor('the editor to close', async () => (await editorHeading(session)) === null);
     await waitForText(session, 'main.content table', 'Nissan Frontier 2021');
     assert.equal(await alertText(), null);
     const nissan = sql(data.db, "SELECT id FROM vehicles WHERE make = 'Nissan'");
     assert.equal(sql(data.db, `SELECT count(*) FROM shocks WHERE vehicle_id = '${nissan}'`), '4');
+    // What was typed over the refused entries is what was stored.
+    assert.equal(row(data.db, `SELECT json FROM vehicles WHERE id = '${nissan}'`).wheelbase_m, 118 * IN);
+    const setup = (corner) => row(data.db, `SELECT json FROM shocks WHERE id = '${nissan}:${corner}'`);
+    assert.deepEqual(setup('FrontLeft').spring, { Single: { rate_n_per_m: 250 * N_PER_M_PER_LBF_IN } });
+    assert.equal(setup('RearLeft').stroke_m, 16 * IN);
   });
 });

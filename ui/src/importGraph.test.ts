@@ -12,8 +12,8 @@ const SOURCES = import.meta.glob<string>(['./**/*.{ts,tsx}', '!./**/*.test.{ts,t
 // a loop through them still ties the modules together).
 function importsOf(path: string): string[] {
   const out: string[] = [];
-  for (const [, spec] of SOURCES[path].matchAll(/\bfrom\s+'(\.[^']*)'/g)) {
-    const base = `.${new URL(spec, `file:///src${path.slice(1)}`).pathname.slice('/src'.length)}`;
+  for (const [, specifier] of SOURCES[path].matchAll(/\bfrom\s+'(\.[^']*)'/g)) {
+    const base = `.${new URL(specifier, `file:///src${path.slice(1)}`).pathname.slice('/src'.length)}`;
     const hit = [`${base}.ts`, `${base}.tsx`, `${base}/index.ts`, `${base}/index.tsx`].find((c) => c in SOURCES);
     if (hit) out.push(hit);
   }

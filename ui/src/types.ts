@@ -254,7 +254,8 @@ export interface InventoryRow {
 
 export interface CalibrationBackup {
   version: number;
-  // Stored piston records; the import takes any values and stores each as a piston.
+  // Stored piston records, carried as the export wrote them; the import reads
+  // each as a piston and stores the document whole or refuses it whole.
   pistons: unknown[];
 }
 

@@ -231,13 +231,15 @@ describe('entry values', () => {
   });
 
   it.each([
-    ['', 0],
-    ['  ', 0],
-    ['2.5', 2.5],
-    ['-3', -3],
-    ['1e-3', 0.001],
-    ['abc', NaN],
-  ])('numberFromInput(%j)', (text, value) => {
-    expect(numberFromInput(text)).toBe(value);
+    ['', false, 0],
+    ['  ', false, 0],
+    ['2.5', false, 2.5],
+    ['-3', false, -3],
+    ['1e-3', false, 0.001],
+    ['abc', false, NaN],
+    // The browser's value of an entry holding 1e400 or letters.
+    ['', true, NaN],
+  ])('numberFromInput(%j, badInput %s)', (text, badInput, value) => {
+    expect(numberFromInput(text, badInput)).toBe(value);
   });
 });

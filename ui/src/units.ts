@@ -158,6 +158,9 @@ export function roundTo(value: number, decimals: number): number {
 
 // What a number entry's text becomes: an empty entry reads as 0, anything
 // else as JavaScript's Number reads it (NaN for text that is no number).
-export function numberFromInput(text: string): number {
+// An entry whose text the browser could not read (1e400, letters) has an
+// empty value, not 0: with `badInput` it reads as NaN, which a check can refuse.
+export function numberFromInput(text: string, badInput = false): number {
+  if (badInput) return NaN;
   return text.trim() === '' ? 0 : Number(text);
 }

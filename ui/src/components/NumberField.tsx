@@ -4,7 +4,7 @@ import { NumberInput } from './NumberInput';
 interface Props {
   label: string;
   value: number | null;
-  onText: (text: string) => void;
+  onText: (text: string, badInput: boolean) => void;
   step?: number | string;
 }
 

@@ -9,8 +9,8 @@ function Host() {
   const [v, setV] = useState(110);
   return (
     <>
-      <NumberInput value={roundTo(v, 0)} onText={(t) => setV(numberFromInput(t))} />
-      <output>{v}</output>
+      <NumberInput value={roundTo(v, 0)} onText={(t, bad) => setV(numberFromInput(t, bad))} />
+      <output>{String(v)}</output>
     </>
   );
 }
@@ -35,5 +35,28 @@ describe('NumberInput', () => {
     const el = screen.getByRole('spinbutton') as HTMLInputElement;
     fireEvent.change(el, { target: { value: '' } });
     expect(el.value).toBe('0');
+  });
+
+  // jsdom reads no text as bad input: the entry's validity is set by hand, and
+  // its value is empty, as a browser's is for text it cannot read.
+  const holdText = (el: HTMLInputElement, badInput: boolean) =>
+    Object.defineProperty(el, 'validity', { value: { badInput }, configurable: true });
+
+  it('tells text it cannot read from an empty entry, also where the value stays empty', () => {
+    render(<Host />);
+    const el = screen.getByRole('spinbutton') as HTMLInputElement;
+    const record = () => screen.getByRole('status').textContent;
+    el.focus();
+    holdText(el, true);
+    fireEvent.change(el, { target: { value: '' } }); // 110 → "1e400"
+    expect(record()).toBe('NaN');
+    holdText(el, false);
+    fireEvent.input(el); // "1e400" erased: "" → ""
+    expect(record()).toBe('0');
+    holdText(el, true);
+    fireEvent.input(el); // "abc" typed into the empty entry
+    expect(record()).toBe('NaN');
+    fireEvent.blur(el);
+    expect(el.value).toBe('');
   });
 });

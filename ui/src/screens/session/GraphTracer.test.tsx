@@ -25,7 +25,7 @@ const buttonTexts = () => screen.getAllByRole('button').map((b) => b.textContent
 const choose = choosePicture;
 const clickAt = clickPlot;
 const hint = () => document.querySelector('p.hint')?.textContent;
-const message = () => screen.queryByText(/^Set |^Place |^Trace at least|^Choose a /)?.textContent ?? null;
+const message = () => screen.queryByText(/^Set |^Place |^Give |^Trace at least|^Choose a /)?.textContent ?? null;
 const RASTER_ONLY = 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.';
 
 beforeEach(() => {
@@ -198,6 +198,30 @@ describe('GraphTracer', () => {
     await press('Build curve → import & correct');
     expect(onCurve).toHaveBeenCalledTimes(1);
     expect(onCurve.mock.calls[0][0].rebound_n).toEqual([0, 0, 0]);
+  });
+
+  it('two Y references left at one value build nothing and keep every point until one is set again', async () => {
+    const { onCurve } = open();
+    await choose();
+    await press(/X ref 1/);
+    await clickCanvas(60, 400);
+    await setRef(/X ref 2/, '20', 660, 400);
+    await setRef(/Y ref 1/, '1000', 20, 10);
+    await press(/Y ref 2/); // the field still reads 1000
+    await clickCanvas(20, 210);
+    await press('Trace compression (0)');
+    await clickAt(2, 100);
+    await clickAt(8, 400);
+    await press('Build curve → import & correct');
+    expect(message()).toBe('Give the two Y references different values.');
+    expect(onCurve).not.toHaveBeenCalled();
+    expect(buttonTexts().slice(1, 6)).toEqual(['✓ X ref 1 (in/s)', '✓ X ref 2 (in/s)', '✓ Y ref 1 (lbf)', '✓ Y ref 2 (lbf)', 'Trace compression (2)']);
+    expect(fake.dots()).toEqual(['#4ea1ff', '#4ea1ff', '#ffb020', '#ffb020', '#3ddc84', '#3ddc84']);
+
+    await setRef(/Y ref 2/, '0', 20, 210);
+    await press('Build curve → import & correct');
+    expect(onCurve).toHaveBeenCalledTimes(1);
+    expect(onCurve.mock.calls[0][0].compression_n.map((f) => f / N)).toEqual([100, 250, 400].map((f) => expect.closeTo(f, 6)));
   });
 
   it('reference values typed in imperial are read in the units shown at the build; labels follow the switch', async () => {

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { deferred, type Handler, installFakeBridge, removeFakeBridge } from '../../test/fakeBridge';
 import type { Corner, DynoRun } from '../../types';
@@ -59,6 +59,7 @@ afterEach(() => {
   cleanup();
   removeFakeBridge();
   removeFakePicture();
+  vi.restoreAllMocks();
 });
 
 describe('SessionScreen', () => {
@@ -321,6 +322,7 @@ describe('answers for an earlier choice', () => {
     ['an import', 'import_run_and_correct', () => loopAnswer(2.4, 'Soften low-speed compression.'), true],
     ['a failed import', 'import_run_and_correct', 'vehicle not found', false],
   ] as const)('%s arriving after a corner switch is dropped and busy still ends', async (_label, command, answer, refreshed) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {}); // a failed run is logged
     const slow = deferred();
     const bridge = await setup({ handlers: { [command]: () => slow.promise } });
     await click('Suggest stack');
@@ -338,10 +340,12 @@ describe('answers for an earlier choice', () => {
     expect(bridge.names().includes('list_pistons')).toBe(refreshed);
   });
 
-  it.each([
+  const MOVING_ON = [
     ['the corner', () => click('RL')],
     ['the vehicle', () => act(async () => void fireEvent.change(screen.getByLabelText('Vehicle'), { target: { value: 'veh-2' } }))],
-  ])('a run started before %s changed is still sent for the choice it was started under', async (_label, moveOn) => {
+  ] as const;
+
+  it.each(MOVING_ON)('a run started before %s changed is still sent for the choice it was started under', async (_label, moveOn) => {
     const shockAnswer = deferred();
     const bridge = await setup({ handlers: { get_shock: () => shockAnswer.promise } });
     await click('Suggest stack');
@@ -359,6 +363,22 @@ describe('answers for an earlier choice', () => {
     expect(shown('Correction')).toBe(false);
     expect(shown('Convergence')).toBe(false);
     expect(bridge.names().at(-1)).toBe('list_pistons');
+    expect(button('Suggest stack').disabled).toBe(false);
+  });
+
+  it.each(MOVING_ON)('a run started before %s changed that then fails is written to the console, not the screen', async (_label, moveOn) => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const answer = deferred();
+    const bridge = await setup({ handlers: { import_run_and_correct: () => answer.promise } });
+    await click('Suggest stack');
+    await click('Simulate run (demo)');
+    await moveOn();
+    await act(async () => answer.reject('vehicle not found'));
+
+    expect(bridge.calls.find((c) => c.name === 'import_run_and_correct')!.args.run).toMatchObject({ vehicle_id: 'veh-1', corner: 'FrontLeft' });
+    expect(errors.mock.calls).toEqual([['measured run for veh-1 FrontLeft failed', 'vehicle not found']]);
+    expect(shown('vehicle not found')).toBe(false);
+    expect(shown('Correction')).toBe(false);
     expect(button('Suggest stack').disabled).toBe(false);
   });
 });

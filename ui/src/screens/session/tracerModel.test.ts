@@ -108,6 +108,12 @@ describe('buildTracedCurve', () => {
     ['X refs on one column', { ...REFS, x2: ref(60, 10, 20) }, 'Place the two X references at different points along the axis.'],
     ['Y refs on one row', { ...REFS, y2: ref(500, 210, 1000) }, 'Place the two Y references at different points along the axis.'],
     ['both axes without scale', { ...REFS, x2: ref(60, 10, 20), y2: ref(500, 210, 1000) }, TRACER_MESSAGES.sameX],
+    // Placed apart, but the value field still held the first one's number.
+    ['X refs of one value', { ...REFS, x2: ref(660, 405, 0) }, 'Give the two X references different values.'],
+    ['Y refs of one value', { ...REFS, y2: ref(25, 10, 0) }, 'Give the two Y references different values.'],
+    ['Y refs of one value other than 0', { ...REFS, y1: ref(30, 210, 1000) }, TRACER_MESSAGES.sameYValue],
+    ['X refs of one value and Y refs on one row', { ...REFS, x2: ref(660, 405, 0), y2: ref(500, 210, 1000) }, TRACER_MESSAGES.sameXValue],
+    ['X refs on one column with one value', { ...REFS, x2: ref(60, 10, 0) }, TRACER_MESSAGES.sameX],
   ])('%s: refused with its message', (_label, refs, message) => {
     expect(buildTracedCurve(traced({ refs }), GRID, 'imperial')).toEqual({ message });
   });
@@ -117,6 +123,7 @@ describe('buildTracedCurve', () => {
     ['one point on each side', REFS, [COMP[0]], [REB[0]], TRACER_MESSAGES.fewPoints],
     ['missing references before missing points', { ...REFS, y2: null }, [], [], TRACER_MESSAGES.missingRefs],
     ['references without scale before missing points', { ...REFS, y1: ref(0, 10, 0) }, [COMP[0]], [], TRACER_MESSAGES.sameY],
+    ['references of one value before missing points', { ...REFS, y1: ref(0, 300, 1000) }, [], [REB[0]], TRACER_MESSAGES.sameYValue],
   ])('%s: refused with its message', (_label, refs, comp, reb, message) => {
     expect(buildTracedCurve(traced({ refs, comp, reb }), GRID, 'imperial')).toEqual({ message });
   });

@@ -44,6 +44,8 @@ export const TRACER_MESSAGES = {
   fewPoints: 'Trace at least two points on a curve.',
   sameX: 'Place the two X references at different points along the axis.',
   sameY: 'Place the two Y references at different points along the axis.',
+  sameXValue: 'Give the two X references different values.',
+  sameYValue: 'Give the two Y references different values.',
   notRaster: 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.',
 } as const;
 
@@ -129,12 +131,16 @@ function sidePairs(points: readonly TracePoint[], speed: Axis, force: Axis, unit
 
 // The traced curve on `grid` (m/s), or the message that says what is missing.
 // Two references of one axis on the same canvas line give that axis no
-// scale, so the build is refused rather than made of infinities.
+// scale, so the build is refused rather than made of infinities; two with
+// the same value (the value field keeps the last number typed) would map
+// every point to that one value and import a flat curve.
 export function buildTracedCurve(state: TraceState, grid: readonly number[], units: Units): BuildResult {
   const { x1, x2, y1, y2 } = state.refs;
   if (!x1 || !x2 || !y1 || !y2) return { message: TRACER_MESSAGES.missingRefs };
   if (x1.px === x2.px) return { message: TRACER_MESSAGES.sameX };
+  if (x1.val === x2.val) return { message: TRACER_MESSAGES.sameXValue };
   if (y1.py === y2.py) return { message: TRACER_MESSAGES.sameY };
+  if (y1.val === y2.val) return { message: TRACER_MESSAGES.sameYValue };
   if (state.comp.length < 2 && state.reb.length < 2) return { message: TRACER_MESSAGES.fewPoints };
 
   const speed: Axis = { from: x1, to: x2, pos: (r) => r.px };

@@ -1,7 +1,8 @@
 // The Valving Session's own state and its three requests. Every answer is
 // tagged with the session it was asked for; choosing another vehicle or
 // corner starts a new session, and an answer for an earlier one is dropped
-// (its busy mark still goes). A measured run, once started, is still sent.
+// (its busy mark still goes). A measured run, once started, is still sent,
+// and if it then fails the failure is written to the console.
 import { useEffect, useRef, useState } from 'react';
 import { api } from '../../api';
 import { useAppStore } from '../../store';
@@ -94,7 +95,9 @@ export function useValvingSession() {
       // The piston was recalibrated and stored either way; other screens list it.
       await refreshPistons();
     } catch (e) {
+      // A run for an earlier choice has no screen to tell; the console keeps its failure.
       if (isCurrent(tag)) setError(errorText(e));
+      else console.error(`measured run for ${vehicleId} ${corner} failed`, e);
     } finally {
       end();
     }

@@ -36,7 +36,7 @@ export function AddedLoadEditor({ items, onChange }: Props) {
               title={title}
               style={{ width: 70 }}
               value={item[key]}
-              onText={(t) => set(i, { [key]: numberFromInput(t) })}
+              onText={(t, bad) => set(i, { [key]: numberFromInput(t, bad) })}
             />
           ))}
           <button type="button" className="btn ghost" onClick={() => onChange(withItemRemoved(items, i))}>

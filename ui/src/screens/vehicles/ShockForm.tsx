@@ -38,9 +38,13 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
         <NumberField
           label={SHOCK_ENTRY.spring}
           value={form.springLbfIn}
-          onText={(t) => set({ springLbfIn: numberFromInput(t) })}
+          onText={(t, bad) => set({ springLbfIn: numberFromInput(t, bad) })}
         />
-        <NumberField label={SHOCK_ENTRY.stroke} value={form.strokeIn} onText={(t) => set({ strokeIn: numberFromInput(t) })} />
+        <NumberField
+          label={SHOCK_ENTRY.stroke}
+          value={form.strokeIn}
+          onText={(t, bad) => set({ strokeIn: numberFromInput(t, bad) })}
+        />
         <div className="field">
           <label htmlFor={shocksId}>{SHOCK_ENTRY.shocksPerCorner}</label>
           <select
@@ -70,7 +74,7 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
               step={0.05}
               style={{ width: 90 }}
               value={form.motionRatio}
-              onText={(t) => set({ motionRatio: numberFromInput(t) })}
+              onText={(t, bad) => set({ motionRatio: numberFromInput(t, bad) })}
             />
           ) : (
             <>
@@ -79,14 +83,14 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
                 title={SHOCK_ENTRY.geomBase}
                 style={{ width: 80 }}
                 value={form.geomBase}
-                onText={(t) => set({ geomBase: numberFromInput(t) })}
+                onText={(t, bad) => set({ geomBase: numberFromInput(t, bad) })}
               />
               <NumberInput
                 step={1}
                 title={SHOCK_ENTRY.mountAngle}
                 style={{ width: 70 }}
                 value={form.mountAngleDeg}
-                onText={(t) => set({ mountAngleDeg: numberFromInput(t) })}
+                onText={(t, bad) => set({ mountAngleDeg: numberFromInput(t, bad) })}
               />
               <span className="hint">→ MR {formatNumber(effectiveMotionRatio(form), 2)}</span>
             </>
@@ -114,21 +118,21 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
             title={SHOCK_ENTRY.tubeArea}
             style={{ width: 80 }}
             value={tubeAreaMm2(tube.area_m2)}
-            onText={(t) => setForm(withTube(form, i, { area_m2: tubeAreaM2(numberFromInput(t)) }))}
+            onText={(t, bad) => setForm(withTube(form, i, { area_m2: tubeAreaM2(numberFromInput(t, bad)) }))}
           />
           <NumberInput
             step={0.05}
             title={SHOCK_ENTRY.openFrom}
             style={{ width: 70 }}
             value={tube.open_from_fraction}
-            onText={(t) => setForm(withTube(form, i, { open_from_fraction: numberFromInput(t) }))}
+            onText={(t, bad) => setForm(withTube(form, i, { open_from_fraction: numberFromInput(t, bad) }))}
           />
           <NumberInput
             step={0.05}
             title={SHOCK_ENTRY.openTo}
             style={{ width: 70 }}
             value={tube.open_to_fraction}
-            onText={(t) => setForm(withTube(form, i, { open_to_fraction: numberFromInput(t) }))}
+            onText={(t, bad) => setForm(withTube(form, i, { open_to_fraction: numberFromInput(t, bad) }))}
           />
           <button type="button" className="btn ghost" onClick={() => setForm(withTubeRemoved(form, i))}>
             ✕

@@ -37,7 +37,7 @@ export function UnsprungEstimator({ onApply }: Props) {
             key={key}
             label={label}
             value={parts[key]}
-            onText={(t) => setParts({ ...parts, [key]: numberFromInput(t) })}
+            onText={(t, bad) => setParts({ ...parts, [key]: numberFromInput(t, bad) })}
           />
         ))}
       </div>

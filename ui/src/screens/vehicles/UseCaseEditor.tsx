@@ -48,7 +48,7 @@ export function UseCaseEditor({ vehicle, onChange }: Props) {
             key={entry.label}
             label={entry.label}
             value={entry.show(vehicle)}
-            onText={(t) => onChange(entry.read(vehicle, t))}
+            onText={(t, bad) => onChange(entry.read(vehicle, t, bad))}
           />
         ))}
       </div>

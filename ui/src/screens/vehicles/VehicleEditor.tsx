@@ -32,17 +32,17 @@ export function VehicleEditor(p: Props) {
       <div className="grid3">
         <TextField label={MAKE.label} value={MAKE.show(v)} onText={(t) => p.onVehicle(MAKE.read(v, t))} />
         <TextField label={MODEL.label} value={MODEL.show(v)} onText={(t) => p.onVehicle(MODEL.read(v, t))} />
-        <NumberField label={YEAR.label} value={YEAR.show(v)} onText={(t) => p.onVehicle(YEAR.read(v, t))} />
+        <NumberField label={YEAR.label} value={YEAR.show(v)} onText={(t, bad) => p.onVehicle(YEAR.read(v, t, bad))} />
       </div>
       <div className="grid3">
         {DIMENSIONS.map((e) => (
-          <NumberField key={e.label} label={e.label} value={e.show(v)} onText={(t) => p.onVehicle(e.read(v, t))} />
+          <NumberField key={e.label} label={e.label} value={e.show(v)} onText={(t, bad) => p.onVehicle(e.read(v, t, bad))} />
         ))}
       </div>
       <h2>Corner mass (kg)</h2>
       <div className="grid2">
         {MASSES.map((e) => (
-          <NumberField key={e.label} label={e.label} value={e.show(v)} onText={(t) => p.onVehicle(e.read(v, t))} />
+          <NumberField key={e.label} label={e.label} value={e.show(v)} onText={(t, bad) => p.onVehicle(e.read(v, t, bad))} />
         ))}
       </div>
       <UnsprungEstimator onApply={(kg, axle) => p.onVehicle(withUnsprung(v, axle, kg))} />

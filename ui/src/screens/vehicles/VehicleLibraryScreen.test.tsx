@@ -252,6 +252,54 @@ describe('a refused save', () => {
     expect(editor()).toBeTruthy();
   });
 
+  // jsdom reads no text as bad input: the entry's validity is set by hand and
+  // its value is the empty one a browser gives text it cannot read. A key
+  // typed is an input event (the empty Year stays empty: React sees no change).
+  const typeInto = (el: HTMLElement, value: string, badInput: boolean) => {
+    Object.defineProperty(el, 'validity', { value: { badInput }, configurable: true });
+    fireEvent.input(el, { target: { value } });
+  };
+  const typeUnreadable = (el: HTMLElement) => typeInto(el, '', true);
+
+  it.each([
+    // entry label, which of the labels (front form first), message
+    ['Spring (lbf/in)', 0, 'Front shocks: Spring (lbf/in) is out of range. Nothing was saved.'],
+    ['Stroke (in)', 1, 'Rear shocks: Stroke (in) is out of range. Nothing was saved.'],
+    ['Wheelbase (in)', 0, 'Wheelbase (in) is out of range. Nothing was saved.'],
+    ['Year', 0, 'Year is out of range. Nothing was saved.'],
+    ['Rear unsprung / corner', 0, 'Rear unsprung / corner is out of range. Nothing was saved.'],
+  ])('sends no command when %s [%i] holds text the browser could not read', async (label, index, message) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const be = backEnd();
+    await show();
+    await click('+ New vehicle');
+    const entry = screen.getAllByLabelText(label)[index];
+    typeUnreadable(entry);
+    await click('Save vehicle');
+    expect(be.bridge.calls).toEqual([]);
+    expect(screen.getByRole('alert').textContent).toBe(message);
+
+    // A number typed over it is saved.
+    typeInto(entry, '20', false);
+    await click('Save vehicle');
+    expect(be.bridge.names()).toHaveLength(6);
+    expect(editor()).toBeNull();
+  });
+
+  it('an estimate made with a part the browser could not read is refused where it was applied', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const be = backEnd();
+    await show();
+    await click('+ New vehicle');
+    await click('Guided unsprung estimator…');
+    typeUnreadable(screen.getByLabelText('brake'));
+    expect(screen.getByText('—')).toBeTruthy();
+    await click('→ front');
+    await click('Save vehicle');
+    expect(be.bridge.calls).toEqual([]);
+    expect(screen.getByRole('alert').textContent).toBe('Front unsprung / corner is out of range. Nothing was saved.');
+  });
+
   it('leaves no message behind when the editor closes', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     backEnd();

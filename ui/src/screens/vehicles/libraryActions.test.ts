@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { api } from '../../api';
+import { numberFromInput } from '../../units';
 import { installFakeBridge, removeFakeBridge, type Handler } from '../../test/fakeBridge';
 import { piston, shock, vehicle } from '../../test/records';
 import {
@@ -12,7 +13,8 @@ import {
   type LibraryCommands,
   type SavePlan,
 } from './libraryActions';
-import { formToShock, shockToForm } from './shockForm';
+import { formToShock, shockToForm, tubeAreaM2, type ShockFormValues } from './shockForm';
+import { DIMENSIONS, MASSES, TIRE, YEAR } from './vehicleForm';
 
 afterEach(removeFakeBridge);
 
@@ -173,5 +175,34 @@ describe('out-of-range entries', () => {
     ['the vehicle before the setups', (p) => ((p.vehicle.track_rear_m = NaN), (p.front.stroke_m = NaN)), 'Track R (in)'],
   ])('%s', (_label, change, entry) => {
     expect(outOfRangeEntry(plan(change))).toBe(entry);
+  });
+});
+
+// The browser gives an entry holding 1e400, -1e309 or letters an empty value
+// and sets its badInput; such an entry is refused as out of range, where an
+// empty one reads as before (0, or no year).
+describe('entries whose text the browser could not read', () => {
+  const form = shockToForm(null, 'p-fox');
+  const unread = numberFromInput('', true);
+
+  it.each([YEAR, ...DIMENSIONS, ...MASSES, ...TIRE].map((e) => [e.label, e] as const))('%s', (label, e) => {
+    const plan = (badInput: boolean) => planSave(e.read(vehicle('veh-1'), '', badInput), form, form, PISTONS)!;
+    expect(outOfRangeEntry(plan(true))).toBe(label);
+    expect(outOfRangeEntry(plan(false))).toBeNull();
+  });
+
+  const tube = { on_compression: true, area_m2: 4e-6, open_from_fraction: 0.2, open_to_fraction: 0.8 };
+  it.each<[string, Partial<ShockFormValues>, Partial<ShockFormValues>, string]>([
+    ['the front spring', { springLbfIn: unread }, {}, 'Front shocks: Spring (lbf/in)'],
+    ['the rear stroke', {}, { strokeIn: unread }, 'Rear shocks: Stroke (in)'],
+    ['the front direct ratio', { motionRatio: unread }, {}, 'Front shocks: Motion ratio'],
+    ['the rear base geometry', {}, { mrMode: 'angle', geomBase: unread }, 'Rear shocks: Motion ratio, base wheel/shock geometry'],
+    ['the second tube’s area', {}, { bypass: [tube, { ...tube, area_m2: tubeAreaM2(unread) }] }, 'Rear shocks: Bypass tube 2: area mm²'],
+    ['a tube’s closing point', {}, { bypass: [{ ...tube, open_to_fraction: unread }] }, 'Rear shocks: Bypass tube 1: open to (frac)'],
+    // Not written: only the current mode's ratio goes into the setup.
+    ['the angle of a direct-mode form', { mountAngleDeg: unread }, {}, ''],
+  ])('%s', (_label, front, rear, entry) => {
+    const plan = planSave(vehicle('veh-1'), { ...form, ...front }, { ...form, ...rear }, PISTONS)!;
+    expect(outOfRangeEntry(plan) ?? '').toBe(entry);
   });
 });

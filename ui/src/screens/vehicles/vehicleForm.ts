@@ -17,12 +17,14 @@ export interface TextEntry {
 }
 
 // A number entry shows a number (null: an empty entry) and reads the entry's
-// text; `field` is the dotted path of the record's number it edits.
+// text; `field` is the dotted path of the record's number it edits. Text the
+// browser could not read (`badInput`) is stored as NaN, so Save refuses it as
+// out of range rather than storing the 0 its empty value would read as.
 export interface NumberEntry {
   label: string;
   field: string;
   show: (v: Vehicle) => number | null;
-  read: (v: Vehicle, text: string) => Vehicle;
+  read: (v: Vehicle, text: string, badInput?: boolean) => Vehicle;
 }
 
 export const MAKE: TextEntry = { label: 'Make', show: (v) => v.make, read: (v, make) => ({ ...v, make }) };
@@ -33,7 +35,7 @@ export const YEAR: NumberEntry = {
   label: 'Year',
   field: 'year',
   show: (v) => v.year,
-  read: (v, text) => ({ ...v, year: text.trim() === '' ? null : Number(text) }),
+  read: (v, text, badInput) => ({ ...v, year: badInput ? NaN : text.trim() === '' ? null : Number(text) }),
 };
 
 type LengthKey = 'wheelbase_m' | 'track_front_m' | 'track_rear_m';
@@ -42,7 +44,7 @@ const lengthEntry = (label: string, key: LengthKey): NumberEntry => ({
   label,
   field: key,
   show: (v) => roundTo(mToIn(v[key]), 0),
-  read: (v, text) => ({ ...v, [key]: inToM(numberFromInput(text)) }),
+  read: (v, text, badInput) => ({ ...v, [key]: inToM(numberFromInput(text, badInput)) }),
 });
 
 export const DIMENSIONS: readonly NumberEntry[] = [
@@ -64,7 +66,7 @@ const massEntry = (label: string, key: MassKey): NumberEntry => ({
   label,
   field: `mass.AxleSplit.${key}`,
   show: (v) => axleSplitOf(v)?.[key] ?? null,
-  read: (v, text) => withMass(v, key, numberFromInput(text)),
+  read: (v, text, badInput) => withMass(v, key, numberFromInput(text, badInput)),
 });
 
 // Axle fields are whole-axle masses, unsprung fields per corner.
@@ -169,7 +171,7 @@ const pressureEntry = (label: string, key: 'pressure_kpa_min' | 'pressure_kpa_ma
   label,
   field: `use_case.tire.${key}`,
   show: (v) => roundTo(paToPsi(v.use_case.tire[key] * 1000), 0),
-  read: (v, text) => withTire(v, key, psiToPa(numberFromInput(text)) / 1000),
+  read: (v, text, badInput) => withTire(v, key, psiToPa(numberFromInput(text, badInput)) / 1000),
 });
 
 export const TIRE: readonly NumberEntry[] = [
@@ -177,7 +179,7 @@ export const TIRE: readonly NumberEntry[] = [
     label: 'Tire dia (in)',
     field: 'use_case.tire.diameter_m',
     show: (v) => roundTo(mToIn(v.use_case.tire.diameter_m), 1),
-    read: (v, text) => withTire(v, 'diameter_m', inToM(numberFromInput(text))),
+    read: (v, text, badInput) => withTire(v, 'diameter_m', inToM(numberFromInput(text, badInput))),
   },
   pressureEntry('Tire psi min', 'pressure_kpa_min'),
   pressureEntry('Tire psi max', 'pressure_kpa_max'),
