@@ -1,18 +1,25 @@
 // Downloads the shell cannot save are told to the user: a regular file
-// where the download directory should be makes "Export calibration" fail,
-// and the window shows an error dialog naming the file and the reason while
-// nothing is written anywhere else. Names longer than a file name may be
-// are cut to fit, keeping the extension and the numbering.
+// where the download directory should be, a read-only download folder or a
+// full one makes "Export calibration" fail, and the window shows an error
+// dialog naming the file and the system's reason while nothing is written
+// anywhere; a second failure takes the open dialog over. Names longer than
+// a file name may be are cut to fit, keeping the extension and the
+// numbering, and a link put at a download's name while it is being written
+// is neither followed nor replaced.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import {
+  closeSync, existsSync, lstatSync, mkdirSync, openSync, readdirSync, readFileSync, readlinkSync, readSync, rmSync, statSync,
+  symlinkSync, writeFileSync, writeSync,
+} from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome } from './harness.mjs';
 import { clickText, openScreen, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
-import { has, hasXdotool, windowsNamed, xdo } from './x11.mjs';
+import { clearSelection, has, hasXdotool, selectionText, windowsNamed, xdo } from './x11.mjs';
 
+const PRIVATE_PREFIX = '.vorrel-download-';
 
 // Every file under dir whose name starts with prefix, as paths.
 const filesNamed = (dir, prefix) =>
@@ -21,21 +28,120 @@ const filesNamed = (dir, prefix) =>
     .filter((p) => p.split('/').pop().startsWith(prefix))
     .map((p) => join(dir, p));
 
-// Starts a download of `text` under `name` the way the screens do.
-const downloadFromPage = (session, name, text) =>
+// Starts a download of `text` repeated `times` under `name` the way the screens do.
+const downloadFromPage = (session, name, text, times = 1) =>
   session.execute(
-    `const [name, text] = arguments;
-     const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    `const [name, text, times] = arguments;
+     const url = URL.createObjectURL(new Blob([text.repeat(times)], { type: 'application/json' }));
      const a = document.createElement('a');
      a.href = url;
      a.download = name;
      a.click();
      URL.revokeObjectURL(url);
      return true;`,
-    [name, text],
+    [name, text, times],
   );
 
-describe('downloads that fail and long names', { timeout: 120000, skip: !hasXdotool && 'xdotool is not installed' }, () => {
+const appPid = (data) => Number(readFileSync(data.pidFile, 'utf8').trim());
+
+const dialogs = () => windowsNamed('Download failed');
+
+// The dialog's two lines as a user can select them: focus goes back from
+// the Close button to the secondary line and then to the main one, a label
+// selecting its text as it takes the focus; then back to Close. The
+// selection is emptied first, so what is read is what the key selected.
+async function dialogLines(dialog) {
+  xdo('windowfocus', '--sync', dialog);
+  const lines = [];
+  for (let i = 0; i < 2; ++i) {
+    await clearSelection();
+    xdo('key', 'shift+Tab');
+    lines.unshift(await waitFor('the selected line', () => selectionText(), 5000));
+  }
+  xdo('key', 'Tab', 'Tab');
+  return lines;
+}
+
+const downloadLines = (data) => readFileSync(data.stderr, 'utf8').match(/^download .*$/gm) ?? [];
+
+// Mounts a tmpfs at dir; null, or why it cannot (mounting may not be allowed).
+function mountTmpfs(dir, options) {
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', options, 'tmpfs', dir], { stdio: 'pipe' });
+    return null;
+  } catch (e) {
+    return String(e.stderr || e.message).trim();
+  }
+}
+
+// Fills the file system that file is on: writes it until there is no room left.
+function fill(file) {
+  const fd = openSync(file, 'w');
+  try {
+    for (const chunk = Buffer.alloc(1 << 16, 'f'); ; ) writeSync(fd, chunk);
+  } catch (e) {
+    if (e.code !== 'ENOSPC') throw e;
+  } finally {
+    closeSync(fd);
+  }
+}
+
+const lstatExists = (path) => {
+  try {
+    lstatSync(path);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+// The process of the given name among pid's children (WebKit's helpers).
+function childNamed(pid, name) {
+  for (const p of readdirSync('/proc').filter((f) => /^\d+$/.test(f))) {
+    try {
+      const [, comm, ppid] = /^\d+ \((.*)\) \S+ (\d+)/.exec(readFileSync(`/proc/${p}/stat`, 'utf8'));
+      if (comm === name && Number(ppid) === pid) return Number(p);
+    } catch {}
+  }
+  throw new Error(`no process ${name} under ${pid}`);
+}
+
+// Whether process pid has file open.
+const hasOpen = (pid, file) =>
+  readdirSync(`/proc/${pid}/fd`).some((fd) => {
+    try {
+      return readlinkSync(`/proc/${pid}/fd/${fd}`) === file;
+    } catch {
+      return false;
+    }
+  });
+
+const firstByte = (file) => {
+  const fd = openSync(file, 'r');
+  try {
+    const b = Buffer.alloc(1);
+    return readSync(fd, b, 0, 1, 0) ? b.toString('latin1') : '';
+  } finally {
+    closeSync(fd);
+  }
+};
+
+// Starts a download and pauses process pid (SIGSTOP) as soon as the shell's
+// file for it is in its private folder in dir, its name being chosen by
+// then. The pause is not trusted to come in time: the caller checks that
+// the next step (the web view's write, the shell's move) has not happened,
+// and lets the process go on (SIGCONT). At 64 MiB the shell's reserving
+// alone takes tens of milliseconds, against polling every millisecond.
+async function pauseWhenDecided(dir, name, pid, start) {
+  const started = start();
+  const file = await waitFor('the file in the private folder', () =>
+    readdirSync(dir).filter((f) => f.startsWith(PRIVATE_PREFIX)).map((d) => join(dir, d, name)).find((f) => existsSync(f)),
+  20000, 1);
+  process.kill(pid, 'SIGSTOP');
+  return { file, started };
+}
+
+describe('downloads that fail, long names and links', { timeout: 180000, skip: !hasXdotool && 'xdotool is not installed' }, () => {
   const data = newDataHome('downloads');
   const work = dirname(dirname(data.downloads));
   let session;
@@ -53,18 +159,15 @@ describe('downloads that fail and long names', { timeout: 120000, skip: !hasXdot
     await clickText(session, 'Export calibration');
     // The page cannot know; its own message stays as it is.
     await waitForText(session, 'main.content .warn', 'Exported calibration backup.');
-    const [dialog] = await waitFor('the error dialog', () => windowsNamed('Download failed')[0] && windowsNamed('Download failed'), 10000, 100);
+    const [dialog] = await waitFor('the error dialog', () => dialogs()[0] && dialogs(), 10000, 100);
     const [main] = windowsNamed('Vorrel');
     if (has('xprop', '-version')) {
       // On the application's window, not loose on the desktop.
       assert.match(execFileSync('xprop', ['-id', dialog, 'WM_TRANSIENT_FOR'], { encoding: 'utf8' }), new RegExp(`window id # 0x${Number(main).toString(16)}\\b`));
     }
-    const reason = `cannot create ${data.downloads}: Not a directory`;
-    const log = await waitFor('the stderr line', () => {
-      const text = readFileSync(data.stderr, 'utf8');
-      return text.includes('download failed: ') && text;
-    }, 5000);
-    assert.deepEqual(log.match(/^download .*$/gm), [`download failed: ${reason}`]);
+    const log = await waitFor('the stderr line', () => downloadLines(data).length && downloadLines(data), 5000);
+    assert.deepEqual(log, [`download failed: cannot create ${data.downloads}: Not a directory`]);
+    assert.deepEqual(await dialogLines(dialog), ['\u201Cvorrel-calibration.json\u201D was not saved', 'Not a directory']);
     assert.equal(readFileSync(data.downloads, 'utf8'), 'a file where the download folder should be\n');
     assert.deepEqual(filesNamed(work, 'vorrel-calibration'), []);
 
@@ -74,7 +177,7 @@ describe('downloads that fail and long names', { timeout: 120000, skip: !hasXdot
     // Closing it leaves the application working.
     xdo('windowfocus', '--sync', dialog);
     xdo('key', 'Return');
-    await waitFor('the dialog to close', () => windowsNamed('Download failed').length === 0, 10000, 100);
+    await waitFor('the dialog to close', () => dialogs().length === 0, 10000, 100);
     assert.equal((await invokeInPage(session, 'list_pistons')).value.length, 6);
   });
 
@@ -87,13 +190,133 @@ describe('downloads that fail and long names', { timeout: 120000, skip: !hasXdot
     await downloadFromPage(session, name, '{"second":2}');
     const second = join(data.downloads, 'é'.repeat(123) + ' (1).json');
     await waitFor('the second file', () => readFileSync(second, 'utf8') === '{"second":2}', 10000);
-    assert.deepEqual(readdirSync(data.downloads).sort(), [first, second].map((p) => p.split('/').pop()).sort());
-    for (const f of [first, second]) assert.ok(Buffer.byteLength(f.split('/').pop()) <= 255 && statSync(f).isFile());
     // The file is complete a moment before the shell hears that it finished.
     await waitFor('both saved lines', () => {
       const log = readFileSync(data.stderr, 'utf8');
       return log.includes(`download saved: ${first}\n`) && log.includes(`download saved: ${second}\n`);
     }, 5000);
-    assert.deepEqual(windowsNamed('Download failed'), []);
+    assert.deepEqual(readdirSync(data.downloads).sort(), [first, second].map((p) => p.split('/').pop()).sort());
+    for (const f of [first, second]) assert.ok(Buffer.byteLength(f.split('/').pop()) <= 255 && statSync(f).isFile());
+    assert.deepEqual(dialogs(), []);
+  });
+
+  it('gives the reason of a read-only or full download folder, one dialog taking the next failure over', async (t) => {
+    const before = readdirSync(data.downloads).sort();
+    const logged = downloadLines(data).length;
+    const exportFails = async (count) => {
+      await clickText(session, 'Export calibration');
+      return waitFor('the stderr line', () => downloadLines(data).length === logged + count && downloadLines(data).at(-1), 10000);
+    };
+    // Mounted over the folder, which shows again as it was once they are gone.
+    let mounted = 0;
+    try {
+      const refused = mountTmpfs(data.downloads, 'ro,size=1m');
+      if (refused) {
+        t.skip(`mounting a file system is not allowed here (${refused})`);
+        return;
+      }
+      ++mounted;
+      assert.equal(await exportFails(1), `download failed: cannot write in ${data.downloads}: Read-only file system`);
+      const [dialog] = await waitFor('the error dialog', () => dialogs()[0] && dialogs(), 10000, 100);
+      assert.deepEqual(await dialogLines(dialog), ['\u201Cvorrel-calibration.json\u201D was not saved', 'Read-only file system']);
+      assert.deepEqual(readdirSync(data.downloads), []);
+
+      // A full one, while the first dialog is still open.
+      execFileSync('umount', [data.downloads]);
+      --mounted;
+      assert.equal(mountTmpfs(data.downloads, 'size=64k'), null);
+      ++mounted;
+      fill(join(data.downloads, 'filler'));
+      assert.equal(
+        await exportFails(2),
+        `download failed: cannot write ${join(data.downloads, 'vorrel-calibration.json')}: No space left on device`,
+      );
+      const lines = await waitFor('the dialog to show the new reason', async () => {
+        const shown = await dialogLines(dialog);
+        return shown[1] !== 'Read-only file system' && shown;
+      }, 5000, 100);
+      assert.deepEqual(lines, ['\u201Cvorrel-calibration.json\u201D was not saved', 'No space left on device']);
+      assert.deepEqual(dialogs(), [dialog]);
+      assert.deepEqual(readdirSync(data.downloads), ['filler']);
+      xdo('windowfocus', '--sync', dialog);
+      xdo('key', 'Return');
+      await waitFor('the dialog to close', () => dialogs().length === 0, 10000, 100);
+    } finally {
+      while (mounted-- > 0) execFileSync('umount', [data.downloads]);
+    }
+    assert.deepEqual(readdirSync(data.downloads).sort(), before);
+    assert.deepEqual(filesNamed(work, 'vorrel-calibration'), []);
+    assert.deepEqual(filesNamed(work, PRIVATE_PREFIX), []);
+  });
+
+  it('neither follows nor replaces a link put at the name while the download is being written', async () => {
+    const target = join(work, 'link-target.txt');
+    writeFileSync(target, 'not to be touched\n');
+    const pid = appPid(data);
+    const name = 'vorrel-in-flight.json';
+    const link = join(data.downloads, name);
+    const chunk = '{"x":1}\n';
+    const times = 8 << 20; // 64 MiB
+    // The shell, paused with its name chosen, has not moved the file there yet.
+    let paused = true;
+    try {
+      const { started } = await pauseWhenDecided(data.downloads, name, pid, () => downloadFromPage(session, name, chunk, times));
+      assert.equal(lstatExists(link), false, 'the download was moved before the app could be paused');
+      symlinkSync(target, link);
+      process.kill(pid, 'SIGCONT');
+      paused = false;
+      await started;
+    } finally {
+      if (paused) process.kill(pid, 'SIGCONT');
+    }
+    const landed = join(data.downloads, 'vorrel-in-flight (1).json');
+    await waitFor('the saved line', () => downloadLines(data).includes(`download saved: ${landed}`), 30000);
+    assert.ok(lstatSync(link).isSymbolicLink());
+    assert.equal(readlinkSync(link), target);
+    assert.equal(readFileSync(target, 'utf8'), 'not to be touched\n');
+    assert.equal(statSync(landed).size, chunk.length * times);
+    assert.deepEqual(
+      readdirSync(data.downloads).filter((f) => f.startsWith(PRIVATE_PREFIX) || f.startsWith('vorrel-in-flight')).sort(),
+      [name, 'vorrel-in-flight (1).json'].sort(),
+    );
+    assert.deepEqual(dialogs(), []);
+  });
+
+  it('leaves no part of a file whose write fails midway, and gives the reason', async (t) => {
+    const network = childNamed(appPid(data), 'WebKitNetworkPr');
+    const refused = mountTmpfs(data.downloads, 'size=80m');
+    if (refused) {
+      t.skip(`mounting a file system is not allowed here (${refused})`);
+      return;
+    }
+    const name = 'vorrel-midway.json';
+    const logged = downloadLines(data).length;
+    let paused = true;
+    try {
+      // The web view, paused before it opened the file, writes it only once
+      // the folder is full; the shell's checks found room before that.
+      const { file, started } = await pauseWhenDecided(data.downloads, name, network, () =>
+        downloadFromPage(session, name, '{"x":1}\n', 8 << 20));
+      const begun = hasOpen(network, file) || lstatExists(join(data.downloads, name)) || (existsSync(file) && firstByte(file) === '{');
+      assert.equal(begun, false, 'the web view began writing before it could be paused');
+      await started;
+      // A command answered now was taken after the shell's checks were done.
+      assert.equal((await invokeInPage(session, 'list_pistons')).ok, true);
+      fill(join(data.downloads, 'filler'));
+      process.kill(network, 'SIGCONT');
+      paused = false;
+      const line = await waitFor('the stderr line', () => downloadLines(data).length > logged && downloadLines(data).at(-1), 20000);
+      assert.equal(line, `download failed: cannot write ${join(data.downloads, name)}: No space left on device`);
+      const [dialog] = await waitFor('the error dialog', () => dialogs()[0] && dialogs(), 10000, 100);
+      assert.deepEqual(await dialogLines(dialog), [`\u201C${name}\u201D was not saved`, 'No space left on device']);
+      assert.deepEqual(readdirSync(data.downloads), ['filler']);
+      xdo('windowfocus', '--sync', dialog);
+      xdo('key', 'Return');
+      await waitFor('the dialog to close', () => dialogs().length === 0, 10000, 100);
+    } finally {
+      if (paused) process.kill(network, 'SIGCONT');
+      execFileSync('umount', [data.downloads]);
+    }
+    assert.deepEqual(filesNamed(work, 'vorrel-midway'), []);
   });
 });

@@ -1,6 +1,8 @@
 // The X server's side of the journeys that use the desktop's own dialogs:
-// which tools are there, and the visible windows by their names (xdotool).
+// which tools are there, the visible windows by their names (xdotool), and
+// the selected text, which is how a journey reads what a dialog says.
 import { execFileSync } from 'node:child_process';
+import { createConnection } from 'node:net';
 
 // Whether `tool arg` runs here.
 export const has = (tool, arg) => {
@@ -23,3 +25,98 @@ export const windowsNamed = (name) => {
     return []; // xdotool exits 1 when nothing matches
   }
 };
+
+// A connection to the X server speaking the protocol itself, as far as the
+// journeys need it to read what a dialog shows: no tool for selections is
+// installed, and the private server takes local clients without
+// authorisation. `use` gets { atom, request, reply, event, window }, window
+// being a 1 x 1 input-only window of this client's own.
+async function withX(use, timeoutMs = 5000) {
+  const display = /^:(\d+)/.exec(process.env.DISPLAY ?? '');
+  if (!display) throw new Error(`DISPLAY is not a local display: ${process.env.DISPLAY}`);
+  const socket = createConnection(`/tmp/.X11-unix/X${display[1]}`);
+  let buffered = Buffer.alloc(0);
+  let wake = () => {};
+  let failure = null;
+  socket.on('data', (d) => { buffered = Buffer.concat([buffered, d]); wake(); });
+  socket.on('error', (e) => { failure = e; wake(); });
+  const timer = setTimeout(() => { failure = new Error('the X server did not answer'); wake(); }, timeoutMs);
+  const read = async (n) => {
+    while (buffered.length < n) {
+      if (failure) throw failure;
+      await new Promise((r) => { wake = r; });
+    }
+    const out = buffered.subarray(0, n);
+    buffered = buffered.subarray(n);
+    return out;
+  };
+  // A reply, error or event is 32 bytes; a reply may carry 4-byte words more.
+  const packet = async () => {
+    const head = await read(32);
+    if (head[0] === 0) throw new Error(`X error ${head[1]} on request ${head.readUInt16LE(2)}`);
+    return head[0] === 1 ? Buffer.concat([head, await read(head.readUInt32LE(4) * 4)]) : head;
+  };
+  const reply = async () => { for (;;) { const p = await packet(); if (p[0] === 1) return p; } };
+  const event = async (code) => { for (;;) { const p = await packet(); if ((p[0] & 0x7f) === code) return p; } };
+  const request = (opcode, data, byte = 0) => {
+    const body = Buffer.concat([data, Buffer.alloc((4 - (data.length % 4)) % 4)]);
+    const head = Buffer.alloc(4);
+    head.writeUInt8(opcode, 0);
+    head.writeUInt8(byte, 1);
+    head.writeUInt16LE(1 + body.length / 4, 2);
+    socket.write(Buffer.concat([head, body]));
+  };
+  const atom = async (name) => {
+    const n = Buffer.from(name, 'latin1');
+    const lengths = Buffer.alloc(4);
+    lengths.writeUInt16LE(n.length, 0);
+    request(16, Buffer.concat([lengths, n])); // InternAtom
+    return (await reply()).readUInt32LE(8);
+  };
+  try {
+    await new Promise((r, j) => { socket.once('connect', r); socket.once('error', j); });
+    // Little-endian, protocol 11.0, no authorisation.
+    socket.write(Buffer.from([0x6c, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0]));
+    const head = await read(8);
+    const setup = await read(head.readUInt16LE(6) * 4);
+    if (head[0] !== 1) throw new Error(`the X server refused the connection: ${setup.toString('latin1')}`);
+    const window = setup.readUInt32LE(4) | 1; // from the client's own resource ids
+    const vendorLength = setup.readUInt16LE(16);
+    const root = setup.readUInt32LE(32 + Math.ceil(vendorLength / 4) * 4 + setup[21] * 8);
+    // CreateWindow at 0,0, 1 x 1, no border, InputOnly, the parent's visual, no attributes.
+    request(1, Buffer.concat([words(window, root), Buffer.from([0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0]), words(0, 0)]));
+    return await use({ atom, request, reply, event, window });
+  } finally {
+    clearTimeout(timer);
+    socket.destroy();
+  }
+}
+
+const words = (...values) => {
+  const b = Buffer.alloc(values.length * 4);
+  values.forEach((v, i) => b.writeUInt32LE(v >>> 0, i * 4));
+  return b;
+};
+
+// The text of an X selection (PRIMARY: what is selected on screen), or null
+// when nothing is selected.
+export const selectionText = (selection = 'PRIMARY') =>
+  withX(async ({ atom, request, reply, event, window }) => {
+    const [sel, utf8, property] = [await atom(selection), await atom('UTF8_STRING'), await atom('VORREL_SELECTION')];
+    request(24, words(window, sel, utf8, property, 0)); // ConvertSelection
+    if ((await event(31)).readUInt32LE(20) === 0) return null; // SelectionNotify without a property: none
+    request(20, words(window, property, 0, 0, 1 << 20), 1); // GetProperty, deleting it
+    const value = await reply();
+    return value.subarray(32, 32 + value.readUInt32LE(16) * (value[1] / 8)).toString('utf8');
+  });
+
+// Leaves the selection with no owner: this client takes it and goes, and
+// the program that had it hears that it lost it (a label then drops its
+// selected range). Answered before it returns, so what comes after sees it.
+export const clearSelection = (selection = 'PRIMARY') =>
+  withX(async ({ atom, request, reply, window }) => {
+    const sel = await atom(selection);
+    request(22, words(window, sel, 0)); // SetSelectionOwner
+    request(23, words(sel)); // GetSelectionOwner, for the round trip
+    await reply();
+  });

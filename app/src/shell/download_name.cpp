@@ -12,14 +12,17 @@ std::string safe_download_name(std::string_view suggested) {
 
 namespace {
 
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // The longest prefix of text of at most max bytes that ends at a character
-// boundary: a cut before a UTF-8 continuation byte would split a character.
-// Text that is no UTF-8 at all is cut at max.
+// boundary: a cut before a UTF-8 continuation byte would split a character,
+// so a first character wider than max leaves nothing. A character has at
+// most three continuation bytes; more in a row is no UTF-8, cut at max.
 std::string_view utf8_prefix(std::string_view text, std::size_t max) {
   if (text.size() <= max) return text;
   std::size_t cut = max;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut > 0 ? cut : max);
+  while (cut > 0 && max - cut < 3 && is_continuation(text[cut])) --cut;
+  return text.substr(0, is_continuation(text[cut]) ? max : cut);
 }
 
 // stem + suffix + extension in kMaxDownloadNameBytes; only the stem is cut.

@@ -25,6 +25,7 @@ struct Runtime {
   WebKitWebContext* web_context = nullptr;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  GtkWidget* download_failure = nullptr;  // the open "Download failed" dialog, if any
   std::string window_label;
 };
 
