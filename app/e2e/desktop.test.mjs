@@ -128,7 +128,9 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
         shown = windowsNamed('.*')
           .map((w) => `${w} ${JSON.stringify(xdo('getwindowname', w))}`)
           .join(', ');
-        shown += `; page: ${await page.evaluate(`JSON.stringify({ screen: document.querySelector('main.content h1')?.textContent, focus: document.activeElement?.outerHTML.slice(0, 80) })`)}`;
+        // A page held in print() answers nothing.
+        const state = page.evaluate(`JSON.stringify({ screen: document.querySelector('main.content h1')?.textContent, focus: document.activeElement?.outerHTML.slice(0, 80) })`);
+        shown += `; page: ${await Promise.race([state, sleep(5000).then(() => 'no answer')])}`;
         if (has('import', '-version')) {
           execFileSync('import', ['-window', 'root', join(ARTIFACTS(), `desktop-no-${title.replace(/\W+/g, '-')}.png`)], { timeout: 10000 });
         }
