@@ -1,7 +1,10 @@
 // The desktop's own dialogs, which a window driven by WebDriver never shows
 // (WebKit answers its file chooser from the driver and drops window.print()):
-// the app runs here as a user starts it, and clicks and keys come through
-// the X server. The file chooser imports an edited calibration backup, and
+// the app runs here as a user starts it. The web view's inspector tells
+// when the page is ready, opens each screen and finds where its control
+// stands, so no click depends on where the page stood before; the clicks
+// that open the dialogs, and all that is done in them, come through the X
+// server. The file chooser imports an edited calibration backup, and
 // "Print / PDF" prints the setup sheet through the GTK print dialog's
 // "Print to File" into a PDF, whose first page is rendered (pdftoppm) and
 // looked at: it must show the page, not a black box where a control stood.
@@ -10,8 +13,9 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql, startDirect, stopDirect } from './harness.mjs';
-import { openScreen, waitForReady } from './page.mjs';
+import { startInspected } from './devtools.mjs';
+import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql, stopDirect } from './harness.mjs';
+import { waitForReady } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 import { has, hasXdotool, windowsNamed, xdo } from './x11.mjs';
 
@@ -56,12 +60,11 @@ const vehicle = {
 describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !hasXdotool && 'xdotool is not installed' }, () => {
   const data = newDataHome('desktop');
   const backupFile = join(data.documents, 'edited-calibration.json');
-  const at = {}; // centres of what the user clicks, in window coordinates
   let app;
+  let page;
 
   before(async () => {
-    // Set up through the driver: a vehicle for the setup sheet, a backup to
-    // choose, and where the controls sit in the 1440 x 900 window.
+    // Set up through the driver: a vehicle for the setup sheet and a backup to choose.
     const session = await launch(data);
     try {
       await waitForReady(session);
@@ -70,51 +73,64 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
       const king = backup.pistons.find((p) => p.id === 'king-3.5');
       Object.assign(king, { calibration_state: 'partially_calibrated', backing_runs: 2 });
       writeFileSync(backupFile, JSON.stringify(backup, null, 2));
-      await session.execute('window.__beforeReload = true; location.reload(); return true;');
-      await waitFor('the reloaded page', () => session.execute('return !window.__beforeReload && !!document.querySelector("main.content")'));
-      await waitForReady(session);
-      const centre = (css, text) =>
-        session.execute(
-          `const [css, text] = arguments;
-           const el = [...document.querySelectorAll(css)].find((e) => e.textContent.trim() === text);
-           const r = el.getBoundingClientRect();
-           return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];`,
-          [css, text],
-        );
-      at.pistonsNav = await centre('aside.sidebar nav button', 'Shocks & Pistons');
-      at.historyNav = await centre('aside.sidebar nav button', 'Run History');
-      await openScreen(session, 'Shocks & Pistons');
-      at.import = await centre('main.content label', 'Import');
-      await openScreen(session, 'Run History');
-      at.print = await waitFor('the print button', () => centre('main.content button', 'Print / PDF').catch(() => null));
     } finally {
       await endSession(session, data);
     }
-
-    app = startDirect(data);
+    ({ app, page } = await startInspected(data));
   });
 
-  after(() => stopDirect(app));
+  after(async () => {
+    page?.close();
+    await stopDirect(app);
+  });
 
-  const main = () => waitFor('the Vorrel window', () => windowNamed('Vorrel'), 20000, 200);
-  const click = (win, [x, y]) => xdo('mousemove', '--window', win, String(x), String(y), 'click', '1');
-  // Clicks until the dialog opens: the page may still be starting.
-  const openDialog = async (steps, title) =>
+  // The element matching css whose trimmed text is `text`, as a page expression.
+  const find = (css, text) =>
+    `[...document.querySelectorAll(${JSON.stringify(css)})].find((e) => e.textContent.trim() === ${JSON.stringify(text)})`;
+  // Whatever popup stands open (a drop-down's list grabs the pointer, and
+  // clicks meant for the page would close it instead) is closed: Escape
+  // reaches one that holds the keyboard, and a drop-down closes with its focus.
+  const closePopups = async () => {
+    xdo('key', 'Escape');
+    await page.evaluate('(document.activeElement?.blur(), true)');
+  };
+  // Clicks the element through the X server, as a user does, once the page
+  // tells that the pointer is over it: no popup stands between, and the
+  // pointer stays there, as a user's does (a hovered button must print as
+  // it shows).
+  const clickAsUser = async (el) => {
+    const [x, y] = await page.evaluate(`(() => {
+      const el = ${el};
+      el.scrollIntoView({ block: 'nearest' });
+      const r = el.getBoundingClientRect();
+      return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];
+    })()`);
+    xdo('mousemove', '--window', windowNamed('Vorrel'), String(x), String(y));
+    await waitFor('the pointer over it', () => page.evaluate(`${el}.matches(':hover')`), 3000, 50);
+    xdo('click', '1');
+  };
+  // Opens the screen through the sidebar and clicks the control there, until
+  // the dialog opens.
+  const openDialog = async (screen, css, text, title) =>
     waitFor(`the "${title}" dialog`, async () => {
-      const win = await main();
-      for (const step of steps) {
-        click(win, step);
-        await sleep(300);
-      }
+      // One the last try asked for may have come late.
+      if (windowNamed(title)) return windowNamed(title);
+      await closePopups();
+      await page.evaluate(`${find('aside.sidebar nav button', screen)}.click()`);
+      await waitFor(`"${text}" on ${screen}`, () => page.evaluate(`!!${find(css, text)}`), 10000, 100);
+      await clickAsUser(find(css, text));
       // A first chooser can take a few seconds to map on a busy machine.
-      return waitFor(title, () => windowNamed(title), 5000, 100).catch(() => null);
-    }, 60000, 0).catch((err) => {
+      return waitFor(title, () => windowNamed(title), 10000, 100).catch(() => null);
+    }, 60000, 0).catch(async (err) => {
       // What the screen showed instead, for the artefacts.
       let shown = '';
       try {
         shown = windowsNamed('.*')
           .map((w) => `${w} ${JSON.stringify(xdo('getwindowname', w))}`)
           .join(', ');
+        // A page held in print() answers nothing.
+        const state = page.evaluate(`JSON.stringify({ screen: document.querySelector('main.content h1')?.textContent, focus: document.activeElement?.outerHTML.slice(0, 80) })`);
+        shown += `; page: ${await Promise.race([state, sleep(5000).then(() => 'no answer')])}`;
         if (has('import', '-version')) {
           execFileSync('import', ['-window', 'root', join(ARTIFACTS(), `desktop-no-${title.replace(/\W+/g, '-')}.png`)], { timeout: 10000 });
         }
@@ -123,7 +139,7 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
     });
 
   it('imports the file chosen in the desktop file chooser', async () => {
-    const dialog = await openDialog([at.pistonsNav, at.import], 'Select File');
+    const dialog = await openDialog('Shocks & Pistons', 'main.content label', 'Import', 'Select File');
     xdo('windowfocus', '--sync', dialog);
     // The location entry takes a typed path, as a user would paste one.
     xdo('key', 'ctrl+l');
@@ -139,7 +155,7 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
 
   it('prints the setup sheet to a PDF through the print dialog', async () => {
     const pdf = join(data.documents, 'output.pdf');
-    const dialog = await openDialog([at.historyNav, at.print], 'Print');
+    const dialog = await openDialog('Run History', 'main.content button', 'Print / PDF', 'Print');
     xdo('windowfocus', '--sync', dialog);
     // "Print to File" is the only printer here: select it, then print.
     await waitFor('the dialog to print', async () => {

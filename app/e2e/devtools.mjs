@@ -1,11 +1,14 @@
 // The web view's own inspector, reached the way WebKitGTK offers it to
 // remote tools: the application started with WEBKIT_INSPECTOR_HTTP_SERVER
 // serves its page as a target over a WebSocket. Used for what WebDriver
-// cannot tell: the page's live JavaScript heap after a full collection.
+// cannot tell (the page's live JavaScript heap after a full collection) and
+// to drive a window no driver controls.
 // A plain WebSocket client is enough here (text frames, one connection), so
 // none is installed.
 import { randomBytes } from 'node:crypto';
-import { connect as tcp } from 'node:net';
+import { createServer, connect as tcp } from 'node:net';
+import { startDirect, stopDirect } from './harness.mjs';
+import { READY } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
 // onText gets every text message, from the first on.
@@ -103,6 +106,29 @@ export async function inspectPage(host, port) {
     return settled.result.value;
   };
   return { call, evaluate, close: () => ws.close() };
+}
+
+const freePort = () =>
+  new Promise((resolve) => {
+    const s = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+
+// Starts the app without the driver, its inspector on a free loopback port,
+// and waits until its page is ready; answers the app and its page.
+export async function startInspected(data, extra = {}) {
+  const port = await freePort();
+  const app = startDirect(data, { ...extra, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
+  try {
+    const page = await inspectPage('127.0.0.1', port);
+    await waitFor('the page to be ready', () => page.evaluate(READY), 20000, 100);
+    return { app, page };
+  } catch (err) {
+    await stopDirect(app);
+    throw err;
+  }
 }
 
 // The live heap after a full collection: its bytes, and the count of

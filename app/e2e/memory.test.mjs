@@ -1,31 +1,22 @@
 // A long Stack Builder session on the real window: 2,000 thickness edits,
 // each a prediction and a redraw of the chart. The page's live JavaScript
 // heap after a full collection must end where it started, within 15%, and
-// the web process's resident memory, read after a collection every 250
-// edits, must level off instead of growing with every edit. The heap is
-// read through the web view's own inspector, which a window under
-// WebDriver does not offer, so the application is started here directly
-// and driven through the inspector alone.
+// the web process's resident memory, read once it has settled after a
+// collection every 250 edits, must level off instead of growing with every
+// edit. The heap is read through the web view's own inspector, which a
+// window under WebDriver does not offer, so the application is started
+// here directly and driven through the inspector alone.
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { after, before, describe, it } from 'node:test';
-import { newDataHome, startDirect, stopDirect } from './harness.mjs';
-import { inspectPage, liveHeap } from './devtools.mjs';
+import { newDataHome, stopDirect } from './harness.mjs';
+import { liveHeap, startInspected } from './devtools.mjs';
 import { reportTiming } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const EDITS = Number(process.env.VORREL_MEMORY_EDITS || 2000);
 const BLOCKS = 8;
 const BLOCK = EDITS / BLOCKS;
-
-const freePort = () =>
-  new Promise((resolve) => {
-    const s = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
 
 // The application's web process: the process of that name that descends from it.
 function webProcessOf(appPid) {
@@ -44,6 +35,24 @@ function webProcessOf(appPid) {
   return null;
 }
 const rssMb = (pid) => Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) / 1024;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The resident MB once it has settled. After a collection the allocator
+// hands freed pages back in the background, later on a busy machine, so a
+// reading after a fixed wait may catch it halfway. Readings 250 ms apart
+// until six in a row agree within 1 MB (or 15 s pass): the last of them,
+// and how long settling took (null: it did not within the 15 s).
+async function settledRssMb(pid) {
+  const readings = [];
+  const start = Date.now();
+  for (;;) {
+    await sleep(250);
+    readings.push(rssMb(pid));
+    const run = readings.slice(-6);
+    const settled = run.length === 6 && Math.max(...run) - Math.min(...run) <= 1;
+    if (settled || Date.now() - start > 15000) return { mb: readings.at(-1), ms: settled ? Date.now() - start : null };
+  }
+}
 
 // count thickness edits of the first compression shim, each set the way
 // React hears typing and each waiting for its own redrawn line.
@@ -74,13 +83,7 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
   let webPid;
 
   before(async () => {
-    const port = await freePort();
-    app = startDirect(data, { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
-    page = await inspectPage('127.0.0.1', port);
-    await waitFor('the page to be ready', () => page.evaluate(`(() => {
-      const m = document.querySelector('main.content');
-      return !!m && m.textContent.trim() !== 'Loading core…';
-    })()`), 20000, 100);
+    ({ app, page } = await startInspected(data));
     await page.evaluate(`[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent.trim() === 'Stack Builder').click()`);
     await waitFor('the first curve', () => page.evaluate(`!!document.querySelector('main.content .recharts-line-curve')`), 15000, 100);
     webPid = webProcessOf(app.pid);
@@ -95,7 +98,7 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
     // A first block settles what any session has once: compiled code, caches.
     await page.evaluate(editLoop(BLOCK, 0));
     const start = await liveHeap(page);
-    const rss = [rssMb(webPid)];
+    const settled = [await settledRssMb(webPid)];
     const raw = [];
     let editMs = 0;
     for (let done = 0; done < EDITS; done += BLOCK) {
@@ -104,9 +107,9 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
       editMs += Date.now() - t0;
       raw.push(rssMb(webPid));
       await page.call('Heap.gc');
-      await new Promise((r) => setTimeout(r, 500)); // the allocator hands freed pages back in the background
-      rss.push(rssMb(webPid));
+      settled.push(await settledRssMb(webPid));
     }
+    const rss = settled.map((s) => s.mb);
     const end = await liveHeap(page);
     const grown = Object.entries(end.counts)
       .map(([name, n]) => [name, n - (start.counts[name] ?? 0)])
@@ -122,6 +125,7 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
       grown_classes: Object.fromEntries(grown.slice(0, 12)),
       rss_mb_after_gc: rss.map((r) => Math.round(r)),
       rss_mb_before_gc: raw.map((r) => Math.round(r)),
+      rss_settle_ms: settled.map((s) => s.ms),
     };
     reportTiming('memory-stack-builder', summary);
     assert.ok(end.bytes <= start.bytes * 1.15, `live heap ${summary.heap_start_mb} -> ${summary.heap_end_mb} MB`);

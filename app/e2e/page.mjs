@@ -97,10 +97,12 @@ export function reportTiming(name, summary) {
 }
 
 // Start-up has finished: the page is there and no longer shows "Loading core…".
+export const READY = `(() => {
+  const m = document.querySelector('main.content');
+  return !!m && m.textContent.trim() !== 'Loading core…';
+})()`;
 export function waitForReady(session, timeoutMs = 20000) {
-  return waitFor('the page to be ready', () =>
-    session.execute(`const m = document.querySelector('main.content');
-      return !!m && m.textContent.trim() !== 'Loading core…';`), timeoutMs);
+  return waitFor('the page to be ready', () => session.execute(`return ${READY};`), timeoutMs);
 }
 
 export async function openScreen(session, label) {
