@@ -1,4 +1,4 @@
-import { memo, useMemo } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import {
   CartesianGrid,
   Legend,
@@ -68,66 +68,78 @@ export const CurveChartDrawing = memo(function CurveChartDrawing({ layers, units
     } satisfies Partial<TooltipProps<number, string>>;
   }, [model, units]);
 
+  // The chart's width, read when its place is laid out and before that
+  // frame is painted: the container alone reads it only after the frame, so
+  // the first chart shown would paint once empty and draw a frame later.
+  const [width, setWidth] = useState(-1);
+  const place = useCallback((el: HTMLDivElement | null) => {
+    if (el) setWidth(Math.round(el.getBoundingClientRect().width));
+  }, []);
+
   if (!model || !labels) return <div className="plot-empty">{EMPTY_TEXT}</div>;
 
   return (
-    <ResponsiveContainer width="100%" height={height}>
-      <LineChart data={model.rows} margin={MARGIN}>
-        <CartesianGrid stroke={GRID_COLOR} />
-        <XAxis
-          type="number"
-          dataKey="v"
-          domain={model.domains.x}
-          ticks={model.ticks.x}
-          tick={TICK}
-          tickFormatter={tickText}
-          interval={0}
-          label={labels.x}
-        />
-        <YAxis
-          type="number"
-          domain={model.domains.y}
-          ticks={model.ticks.y}
-          tick={TICK}
-          tickFormatter={tickText}
-          interval={0}
-          label={labels.y}
-        />
-        <Tooltip contentStyle={TOOLTIP_STYLE} {...tooltip} />
-        <Legend wrapperStyle={LEGEND_STYLE} />
-        <ReferenceLine y={0} stroke={ZERO_LINE_COLOR} />
-        {model.zones.map((z, i) => (
-          <ReferenceLine key={z.label} x={z.x} stroke={z.stroke} strokeDasharray="2 4" label={labels.zones[i]} />
-        ))}
-        {model.drawn.flatMap((layer) => {
-          const dash = layer.dashed ? '5 4' : undefined;
-          return [
-            <Line
-              key={`${layer.name}-comp`}
-              type="monotone"
-              dataKey={compKey(layer.name)}
-              name={compKey(layer.name)}
-              stroke={layer.color}
-              strokeWidth={2}
-              strokeDasharray={dash}
-              dot={false}
-              isAnimationActive={false}
-            />,
-            <Line
-              key={`${layer.name}-reb`}
-              type="monotone"
-              dataKey={rebKey(layer.name)}
-              name={rebKey(layer.name)}
-              stroke={layer.color}
-              strokeWidth={2}
-              strokeDasharray={dash}
-              dot={false}
-              isAnimationActive={false}
-              legendType="none"
-            />,
-          ];
-        })}
-      </LineChart>
-    </ResponsiveContainer>
+    <div ref={place}>
+      {width >= 0 && (
+        <ResponsiveContainer width="100%" height={height} initialDimension={{ width, height }}>
+          <LineChart data={model.rows} margin={MARGIN}>
+            <CartesianGrid stroke={GRID_COLOR} />
+            <XAxis
+              type="number"
+              dataKey="v"
+              domain={model.domains.x}
+              ticks={model.ticks.x}
+              tick={TICK}
+              tickFormatter={tickText}
+              interval={0}
+              label={labels.x}
+            />
+            <YAxis
+              type="number"
+              domain={model.domains.y}
+              ticks={model.ticks.y}
+              tick={TICK}
+              tickFormatter={tickText}
+              interval={0}
+              label={labels.y}
+            />
+            <Tooltip contentStyle={TOOLTIP_STYLE} {...tooltip} />
+            <Legend wrapperStyle={LEGEND_STYLE} />
+            <ReferenceLine y={0} stroke={ZERO_LINE_COLOR} />
+            {model.zones.map((z, i) => (
+              <ReferenceLine key={z.label} x={z.x} stroke={z.stroke} strokeDasharray="2 4" label={labels.zones[i]} />
+            ))}
+            {model.drawn.flatMap((layer) => {
+              const dash = layer.dashed ? '5 4' : undefined;
+              return [
+                <Line
+                  key={`${layer.name}-comp`}
+                  type="monotone"
+                  dataKey={compKey(layer.name)}
+                  name={compKey(layer.name)}
+                  stroke={layer.color}
+                  strokeWidth={2}
+                  strokeDasharray={dash}
+                  dot={false}
+                  isAnimationActive={false}
+                />,
+                <Line
+                  key={`${layer.name}-reb`}
+                  type="monotone"
+                  dataKey={rebKey(layer.name)}
+                  name={rebKey(layer.name)}
+                  stroke={layer.color}
+                  strokeWidth={2}
+                  strokeDasharray={dash}
+                  dot={false}
+                  isAnimationActive={false}
+                  legendType="none"
+                />,
+              ];
+            })}
+          </LineChart>
+        </ResponsiveContainer>
+      )}
+    </div>
   );
 });
