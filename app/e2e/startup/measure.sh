@@ -73,6 +73,7 @@ for ((r = 1; r <= RUNS; r++)); do
     for i in "${!BINS[@]}"; do
       l=$(load)
       line=$(start "$i" "$kind")
+      [[ $line == \{* ]] || { echo "build $i, $kind, run $r: no timing (xwatch: $(tail -n 1 "$WORK/stderr-$i"))" >&2; continue; }
       echo "{\"build\":$i,\"kind\":\"$kind\",\"run\":$r,\"load\":$l,${line#\{}" | tee -a "$WORK/runs.jsonl"
     done
   done

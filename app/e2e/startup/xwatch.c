@@ -116,13 +116,13 @@ int main(int argc, char** argv) {
   XWindowAttributes attrs;
   XGetWindowAttributes(dpy, win, &attrs);
   int w = attrs.width, h = attrs.height;
-  if (attrs.depth != 24) {
-    fprintf(stderr, "xwatch: needs a 24-bit visual, the window has %d\n", attrs.depth);
-    return 2;
-  }
 
   XShmSegmentInfo shm;
   XImage* img = XShmCreateImage(dpy, attrs.visual, attrs.depth, ZPixmap, NULL, &shm, w, h);
+  if (img->bits_per_pixel != 32) {
+    fprintf(stderr, "xwatch: needs 32-bit pixels, the window has %d\n", img->bits_per_pixel);
+    return 2;
+  }
   shm.shmid = shmget(IPC_PRIVATE, img->bytes_per_line * img->height, IPC_CREAT | 0600);
   shm.shmaddr = img->data = shmat(shm.shmid, NULL, 0);
   shm.readOnly = False;
