@@ -30,12 +30,15 @@ export function loadChartDrawing(): Promise<Drawing> {
   return loading;
 }
 
-// Fetches the chart's code once the frame being made now is painted, so a
+// Fetches the chart's code once the frame being made now is on screen, so a
 // screen that draws a chart at start does not wait for it then, and the
-// first frame does not wait for it either. A failure is left to the first
-// chart that needs the code: it asks again and reports it.
+// first frame does not wait for it either: the frame reaches the screen in a
+// task after its own animation frame, so the fetch waits for the next one.
+// A failure is left to the first chart that needs the code: it asks again
+// and reports it.
 export function loadChartDrawingAfterPaint(): void {
-  requestAnimationFrame(() => setTimeout(() => loadChartDrawing().catch(() => {}), 0));
+  const fetchCode = () => setTimeout(() => loadChartDrawing().catch(() => {}), 0);
+  requestAnimationFrame(() => requestAnimationFrame(fetchCode));
 }
 
 export const CurveChart = memo(function CurveChart(props: Props) {
