@@ -17,10 +17,15 @@ describe('CurveChart before its library has loaded', () => {
   it('shows the empty text at once, and keeps a drawn chart’s place until the library is there', async () => {
     const empty = render(<CurveChart units="imperial" layers={[{ name: 'target', curve: null, color: 'red' }]} />);
     expect(empty.container.innerHTML).toBe('<div class="plot-empty">No curve yet — pick a vehicle + corner.</div>');
-    empty.unmount();
 
     const { container } = render(<CurveChart units="metric" height={300} layers={[{ name: 'predicted', curve, color: 'blue' }]} />);
     expect(container.innerHTML).toBe('<div style="height: 300px;"></div>');
     await waitFor(() => expect(container.querySelector('.recharts-responsive-container')).not.toBeNull());
+
+    // A chart made before the library arrived (the first screen's, whose
+    // curve comes after the library was fetched ahead) draws on the render
+    // that gives it its first curve, not a frame later.
+    empty.rerender(<CurveChart units="imperial" layers={[{ name: 'target', curve, color: 'red' }]} />);
+    expect(empty.container.querySelector('.recharts-responsive-container')).not.toBeNull();
   });
 });
