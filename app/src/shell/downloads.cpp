@@ -59,13 +59,19 @@ void discard(Pending& d) {
   d.private_dir.clear();
 }
 
+// The system's reason for err, for the dialog, and the same after what was
+// being done, for stderr.
+void set_reason(Pending& d, const std::string& doing, int err) {
+  d.reason = std::strerror(err);
+  d.detail = doing + ": " + d.reason;
+}
+
 // Gives the download up with the system's reason; the web view then
 // reports it failed.
 gboolean give_up(WebKitDownload* download, const std::string& doing, int err) {
   Pending& d = pending(download);
   discard(d);
-  d.reason = std::strerror(err);
-  d.detail = doing + ": " + d.reason;
+  set_reason(d, doing, err);
   webkit_download_cancel(download);
   return TRUE;
 }
@@ -181,8 +187,7 @@ void on_failed(WebKitDownload* download, GError* error, gpointer data) {
       err = make_reserved_file(d.file, d.length > 0 ? d.length : 1);
     }
     if (err != 0) {
-      d.reason = std::strerror(err);
-      d.detail = "cannot write " + d.dir + "/" + d.shown + ": " + d.reason;
+      set_reason(d, "cannot write " + d.dir + "/" + d.shown, err);
     } else {
       d.reason = d.detail = error ? error->message : "unknown error";
     }
@@ -214,8 +219,7 @@ void on_finished(WebKitDownload* download, gpointer data) {
   });
   if (err != 0) {
     d.shown = path.substr(path.rfind('/') + 1);
-    d.reason = std::strerror(err);
-    d.detail = "cannot move the download to " + path + ": " + d.reason;
+    set_reason(d, "cannot move the download to " + path, err);
     discard(d);
     report_failure(*static_cast<Runtime*>(data), d);
     return;
