@@ -14,7 +14,7 @@ import {
 } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome } from './harness.mjs';
+import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, webkitProcessOf } from './harness.mjs';
 import { clickText, openScreen, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 import { clearSelection, has, hasXdotool, selectionText, windowsNamed, xdo } from './x11.mjs';
@@ -94,17 +94,6 @@ const lstatExists = (path) => {
     return false;
   }
 };
-
-// The process of the given name among pid's children (WebKit's helpers).
-function childNamed(pid, name) {
-  for (const p of readdirSync('/proc').filter((f) => /^\d+$/.test(f))) {
-    try {
-      const [, comm, ppid] = /^\d+ \((.*)\) \S+ (\d+)/.exec(readFileSync(`/proc/${p}/stat`, 'utf8'));
-      if (comm === name && Number(ppid) === pid) return Number(p);
-    } catch {}
-  }
-  throw new Error(`no process ${name} under ${pid}`);
-}
 
 // Whether process pid has file open.
 const hasOpen = (pid, file) =>
@@ -283,7 +272,8 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
   });
 
   it('leaves no part of a file whose write fails midway, and gives the reason', async (t) => {
-    const network = childNamed(appPid(data), 'WebKitNetworkPr');
+    const network = webkitProcessOf(appPid(data), 'WebKitNetworkPr');
+    assert.ok(network, 'no network process under the application');
     const refused = mountTmpfs(data.downloads, 'size=80m');
     if (refused) {
       t.skip(`mounting a file system is not allowed here (${refused})`);

@@ -1,7 +1,7 @@
 // Launching the real executable through WebKitWebDriver, each session with
 // its own data directory, and reading that directory's database.
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, closeSync, mkdirSync, openSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, closeSync, mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Session } from './webdriver.mjs';
 
@@ -124,4 +124,23 @@ export function invokeInPage(session, name, args = {}) {
        (value) => ({ ok: true, value }), (error) => ({ ok: false, error, type: typeof error }));`,
     [name, args],
   );
+}
+
+// One of WebKit's processes under the application: the process whose name
+// starts with `name` ("WebKitWebProces", "WebKitNetworkPr") and that
+// descends from appPid; null when there is none.
+export function webkitProcessOf(appPid, name) {
+  const stat = (pid) => {
+    try {
+      const [, comm, rest] = readFileSync(`/proc/${pid}/stat`, 'utf8').trim().match(/^\d+ \((.*)\) (.*)$/);
+      return { comm, ppid: Number(rest.split(' ')[1]) };
+    } catch {
+      return null;
+    }
+  };
+  for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    if (!stat(pid)?.comm.startsWith(name)) continue;
+    for (let up = stat(pid)?.ppid; up > 1; up = stat(up)?.ppid) if (up === appPid) return Number(pid);
+  }
+  return null;
 }

@@ -7,9 +7,9 @@
 // window under WebDriver does not offer, so the application is started
 // here directly and driven through the inspector alone.
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { newDataHome, stopDirect } from './harness.mjs';
+import { newDataHome, stopDirect, webkitProcessOf } from './harness.mjs';
 import { liveHeap, startInspected } from './devtools.mjs';
 import { reportTiming } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
@@ -18,22 +18,6 @@ const EDITS = Number(process.env.VORREL_MEMORY_EDITS || 2000);
 const BLOCKS = 8;
 const BLOCK = EDITS / BLOCKS;
 
-// The application's web process: the process of that name that descends from it.
-function webProcessOf(appPid) {
-  const stat = (pid) => {
-    try {
-      const [, comm, rest] = readFileSync(`/proc/${pid}/stat`, 'utf8').trim().match(/^\d+ \((.*)\) (.*)$/);
-      return { comm, ppid: Number(rest.split(' ')[1]) };
-    } catch {
-      return null;
-    }
-  };
-  for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-    if (!stat(pid)?.comm.startsWith('WebKitWebProces')) continue;
-    for (let up = stat(pid)?.ppid; up > 1; up = stat(up)?.ppid) if (up === appPid) return Number(pid);
-  }
-  return null;
-}
 const rssMb = (pid) => Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) / 1024;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -86,7 +70,7 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
     ({ app, page } = await startInspected(data));
     await page.evaluate(`[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent.trim() === 'Stack Builder').click()`);
     await waitFor('the first curve', () => page.evaluate(`!!document.querySelector('main.content .recharts-line-curve')`), 15000, 100);
-    webPid = webProcessOf(app.pid);
+    webPid = webkitProcessOf(app.pid, 'WebKitWebProces');
     assert.ok(webPid, 'no web process found');
   });
   after(async () => {
