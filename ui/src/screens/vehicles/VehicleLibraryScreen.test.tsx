@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { deferred, installFakeBridge, removeFakeBridge, type Handler } from '../../test/fakeBridge';
 import { piston, shock, vehicle } from '../../test/records';
+import { typeInto, typeUnreadable } from '../../test/typing';
 import type { ShockSetup, Vehicle } from '../../types';
 import { VehicleLibraryScreen } from './VehicleLibraryScreen';
 
@@ -252,14 +253,7 @@ describe('a refused save', () => {
     expect(editor()).toBeTruthy();
   });
 
-  // jsdom reads no text as bad input: the entry's validity is set by hand and
-  // its value is the empty one a browser gives text it cannot read. A key
-  // typed is an input event (the empty Year stays empty: React sees no change).
-  const typeInto = (el: HTMLElement, value: string, badInput: boolean) => {
-    Object.defineProperty(el, 'validity', { value: { badInput }, configurable: true });
-    fireEvent.input(el, { target: { value } });
-  };
-  const typeUnreadable = (el: HTMLElement) => typeInto(el, '', true);
+  // A key typed is an input event (the empty Year stays empty: React sees no change).
 
   it.each([
     // entry label, which of the labels (front form first), message
@@ -286,18 +280,26 @@ describe('a refused save', () => {
     expect(editor()).toBeNull();
   });
 
-  it('an estimate made with a part the browser could not read is refused where it was applied', async () => {
-    vi.spyOn(console, 'error').mockImplementation(() => {});
+  it('an estimate made with a part the browser could not read changes neither axle', async () => {
     const be = backEnd();
     await show();
     await click('+ New vehicle');
+    const unsprung = (axle: string) => (screen.getByLabelText(`${axle} unsprung / corner`) as HTMLInputElement).value;
+    const before = [unsprung('Front'), unsprung('Rear')];
     await click('Guided unsprung estimator…');
     typeUnreadable(screen.getByLabelText('brake'));
     expect(screen.getByText('—')).toBeTruthy();
     await click('→ front');
+    await click('→ rear');
+    expect([unsprung('Front'), unsprung('Rear')]).toEqual(before);
+
+    // Readable again, it applies; the vehicle is saved with it.
+    typeInto(screen.getByLabelText('brake'), '6', false);
+    await click('→ rear');
+    expect([unsprung('Front'), unsprung('Rear')]).toEqual([before[0], '68.5']);
     await click('Save vehicle');
-    expect(be.bridge.calls).toEqual([]);
-    expect(screen.getByRole('alert').textContent).toBe('Front unsprung / corner is out of range. Nothing was saved.');
+    const saved = be.bridge.calls.find((c) => c.name === 'save_vehicle')!.args.vehicle as Vehicle;
+    expect(saved.mass).toMatchObject({ AxleSplit: { front_unsprung_kg: Number(before[0]), rear_unsprung_kg: 68.5 } });
   });
 
   it('leaves no message behind when the editor closes', async () => {

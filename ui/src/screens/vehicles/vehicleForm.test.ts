@@ -122,6 +122,15 @@ describe('heading, hint and list row', () => {
     });
   });
 
+  it.each([
+    ['a part the entry could not read', unsprungTotal({ ...DEFAULT_PARTS, brake: NaN })],
+    ['parts too large to add', unsprungTotal({ ...DEFAULT_PARTS, wheel: 1e308, tire: 1e308 })],
+  ])('an estimate that is no number (%s) leaves the vehicle as it was', (_label, kg) => {
+    const v = newVehicle();
+    expect(withUnsprung(v, 'front', kg)).toBe(v);
+    expect(withUnsprung(v, 'rear', kg)).toBe(v);
+  });
+
   it.each<[string, Partial<Vehicle>, string, string]>([
     ['make, model and year', {}, 'Toyota', ' Tacoma 2019'],
     ['no make, no year', { make: '', year: null }, '—', ' Tacoma '],

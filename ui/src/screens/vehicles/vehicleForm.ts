@@ -79,7 +79,10 @@ export const MASSES: readonly NumberEntry[] = [
 
 export type Axle = 'front' | 'rear';
 
+// An estimate that is no number (shown as "—", a part unreadable) changes
+// nothing: the axle's entry keeps what it held.
 export function withUnsprung(v: Vehicle, axle: Axle, kg: number): Vehicle {
+  if (!Number.isFinite(kg)) return v;
   return withMass(v, axle === 'front' ? 'front_unsprung_kg' : 'rear_unsprung_kg', kg);
 }
 
