@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { installFakePicture, removeFakePicture } from '../../test/fakePicture';
 import { button, calibrate, choosePicture, clickCanvas, clickPlot, fileInput, press, setRef } from '../../test/tracerDriver';
+import { typeInto, typeUnreadable } from '../../test/typing';
 import type { DampingCurve } from '../../types';
 import type { Units } from '../../units';
 import { GraphTracer } from './GraphTracer';
@@ -222,6 +223,35 @@ describe('GraphTracer', () => {
     await press('Build curve → import & correct');
     expect(onCurve).toHaveBeenCalledTimes(1);
     expect(onCurve.mock.calls[0][0].compression_n.map((f) => f / N)).toEqual([100, 250, 400].map((f) => expect.closeTo(f, 6)));
+  });
+
+  it('a reference clicked while its value cannot be read places nothing and says why; a number then places it', async () => {
+    const { onCurve } = open();
+    await choose();
+    await setRef(/X ref 1/, '5', 60, 400);
+    const entry = screen.getByLabelText('Value for next ref') as HTMLInputElement;
+    entry.focus();
+    act(() => typeUnreadable(entry)); // "2O" meant as 20
+    await press(/X ref 2/);
+    await clickCanvas(660, 400);
+    expect(screen.getByText('Value for next ref is not a number.').style.color).toBe('var(--danger)');
+    expect(buttonTexts().slice(1, 3)).toEqual(['✓ X ref 1 (in/s)', 'X ref 2 (in/s)']);
+    expect(button('X ref 2 (in/s)').className).toBe('btn');
+    expect(fake.dots()).toEqual(['#4ea1ff']);
+    // The text is the user's to mend: not turned into 0.
+    expect(entry.value).toBe('');
+
+    act(() => typeInto(entry, '20', false));
+    await clickCanvas(660, 400);
+    expect(screen.queryByText('Value for next ref is not a number.')).toBeNull();
+    expect(buttonTexts().slice(1, 3)).toEqual(['✓ X ref 1 (in/s)', '✓ X ref 2 (in/s)']);
+    await setRef(/Y ref 1/, '0', 20, 210);
+    await setRef(/Y ref 2/, '1000', 20, 10);
+    await press('Trace compression (0)');
+    await clickCanvas(360, 110); // 12.5 in/s at 500 lbf: every grid speed below it holds 500
+    await clickCanvas(660, 10);
+    await press('Build curve → import & correct');
+    expect(onCurve.mock.calls[0][0].compression_n.map((f) => f / N)).toEqual([500, 500, 500].map((f) => expect.closeTo(f, 6)));
   });
 
   it('reference values typed in imperial are read in the units shown at the build; labels follow the switch', async () => {

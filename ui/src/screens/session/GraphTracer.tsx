@@ -10,6 +10,7 @@ import {
   CANVAS_WIDTH,
   canvasPosition,
   clickAt,
+  clickRefusal,
   forceUnit,
   INITIAL_TRACE,
   isTraceablePicture,
@@ -96,6 +97,8 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
 
   const click = (e: MouseEvent<HTMLCanvasElement>) => {
     if (!picture) return;
+    const refusal = clickRefusal(trace, refValue);
+    if (refusal) return setMessage(refusal);
     const at = canvasPosition(e.clientX, e.clientY, e.currentTarget.getBoundingClientRect());
     setTrace((t) => clickAt(t, at, refValue));
   };
@@ -143,7 +146,11 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
           <div className="row" style={{ marginBottom: 6, alignItems: 'flex-end' }}>
             <div className="field" style={{ width: 140, margin: 0 }}>
               <label htmlFor={valueId}>Value for next ref</label>
-              <NumberInput id={valueId} value={refValue} onText={(t) => setRefValue(numberFromInput(t))} />
+              <NumberInput
+                id={valueId}
+                value={refValue}
+                onText={(t, bad) => setRefValue(numberFromInput(t, bad))}
+              />
             </div>
             {REFS.map(([ref, text, axis]) =>
               modeButton(ref, `${trace.refs[ref] ? '✓ ' : ''}${text} (${unitOf(axis)})`),

@@ -4,6 +4,7 @@ import {
   buildTracedCurve,
   canvasPosition,
   clickAt,
+  clickRefusal,
   INITIAL_TRACE,
   isTraceablePicture,
   modeHint,
@@ -165,6 +166,18 @@ describe('clickAt and undoLast', () => {
     s = clickAt({ ...s, mode: 'y2' }, q, 250);
     expect(s.refs.y2).toEqual({ px: 30, py: 40, val: 250 });
     expect(clickAt(s, p, 7)).toBe(s);
+  });
+
+  // Text the value entry cannot read arrives as NaN; an empty entry as 0.
+  it.each([
+    ['x2 with an unreadable value', 'x2', NaN, 'Value for next ref is not a number.', (s: TraceState) => s],
+    ['y1 with an unreadable value', 'y1', NaN, 'Value for next ref is not a number.', (s: TraceState) => s],
+    ['x2 with an empty value', 'x2', 0, '', (s: TraceState) => ({ ...s, mode: 'idle', refs: { ...s.refs, x2: { px: 10, py: 20, val: 0 } } })],
+    ['comp, whatever the value', 'comp', NaN, '', (s: TraceState) => ({ ...s, comp: [p] })],
+  ] as const)('a click in %s', (_label, mode, value, message, after) => {
+    const s: TraceState = { ...INITIAL_TRACE, mode, refs: { ...INITIAL_TRACE.refs, x1: { px: 1, py: 2, val: 5 } }, reb: [q] };
+    expect(clickRefusal(s, value)).toBe(message);
+    expect(clickAt(s, p, value)).toEqual(after(s));
   });
 
   it('tracing appends in click order and stays in its mode', () => {

@@ -47,6 +47,7 @@ export const TRACER_MESSAGES = {
   sameXValue: 'Give the two X references different values.',
   sameYValue: 'Give the two Y references different values.',
   notRaster: 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.',
+  refNotANumber: 'Value for next ref is not a number.',
 } as const;
 
 // A plot is traced from a raster picture. An SVG is a document the web view
@@ -73,12 +74,21 @@ export function canvasPosition(clientX: number, clientY: number, rect: ShownRect
   };
 }
 
+const placesRef = (mode: TracerMode): mode is RefName => mode !== 'idle' && mode !== 'comp' && mode !== 'reb';
+
+// Why a click in this state places nothing: a reference needs a value, and
+// text the entry cannot read (NaN) is none; '' when the click may go ahead.
+export function clickRefusal(state: TraceState, refValue: number): string {
+  return placesRef(state.mode) && Number.isNaN(refValue) ? TRACER_MESSAGES.refNotANumber : '';
+}
+
 // A reference click places that reference and goes back to idle; a trace
-// click adds a point and stays; an idle click does nothing.
+// click adds a point and stays; an idle click, or one that clickRefusal
+// refuses, does nothing.
 export function clickAt(state: TraceState, at: TracePoint, refValue: number): TraceState {
   const { mode } = state;
   if (mode === 'comp' || mode === 'reb') return { ...state, [mode]: [...state[mode], at] };
-  if (mode === 'idle') return state;
+  if (!placesRef(mode) || clickRefusal(state, refValue)) return state;
   return { ...state, mode: 'idle', refs: { ...state.refs, [mode]: { px: at.x, py: at.y, val: refValue } } };
 }
 
