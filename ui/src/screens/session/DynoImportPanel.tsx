@@ -8,7 +8,8 @@ interface Props {
   busy: boolean;
   grid: readonly number[];
   suggested: DampingCurve | null;
-  onMeasured: (curve: DampingCurve) => void;
+  // false: the screen refused the curve and sent nothing.
+  onMeasured: (curve: DampingCurve) => boolean;
 }
 
 // Fewer than two readable rows give no curve; say what is wanted rather than do nothing.
@@ -43,8 +44,8 @@ export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Pr
         grid={grid}
         onCancel={() => setTracing(false)}
         onCurve={(curve) => {
-          setTracing(false);
-          onMeasured(curve);
+          // A refused curve keeps the tracer, its picture and its points.
+          if (onMeasured(curve)) setTracing(false);
         }}
       />
     );

@@ -10,6 +10,7 @@ import { vehicle } from '../../test/records';
 import { GRID, loopAnswer, suggestionAnswer, targetAnswer } from './sessionFixtures';
 import { installFakePicture, removeFakePicture } from '../../test/fakePicture';
 import { calibrate, choosePicture, clickPlot, press } from '../../test/tracerDriver';
+import { typeInto, typeUnreadable } from '../../test/typing';
 
 const VEHICLES = [vehicle('veh-1'), vehicle('veh-2', { make: 'Ford', model: 'Raptor' })];
 const initial = useAppStore.getState();
@@ -175,6 +176,46 @@ describe('SessionScreen', () => {
     expect(bridge.calls.slice(before).map((c) => c.name)).toEqual([]);
   });
 
+  it('gas the entry cannot read sends no suggestion and no measured run, and keeps a traced curve in its tracer', async () => {
+    installFakePicture();
+    const bridge = await setup();
+    await click('Suggest stack');
+    const gas = screen.getByLabelText('Gas / IFP (psi)');
+    gas.focus();
+    act(() => typeUnreadable(gas)); // "0.2O"
+    const GAS = 'Gas / IFP (psi) is not a number.';
+    const alert = () => screen.queryByRole('alert')?.textContent ?? null;
+
+    await click('Suggest stack');
+    expect(alert()).toBe(GAS);
+    paste('1, 100, 200\n3, 260, 420');
+    for (const name of ['Import & correct', 'Simulate run (demo)']) {
+      await click(name);
+      expect(alert()).toBe(GAS);
+    }
+    await click('Trace from image…');
+    await choosePicture();
+    await calibrate();
+    await press('Trace compression (0)');
+    await clickPlot(1, 100);
+    await clickPlot(21.5, 800);
+    await click('Build curve → import & correct');
+    expect(alert()).toBe(GAS);
+    expect(screen.getByRole('heading', { name: 'Trace from graph image' })).toBeTruthy();
+    expect(button('Trace compression (2)')).toBeTruthy();
+    expect(bridge.names()).toEqual(['compute_target', 'suggest']);
+    expect(shown('Correction')).toBe(false);
+
+    // A number typed over it goes out, and the kept curve is built with it.
+    act(() => typeInto(gas, '180', false));
+    await click('Build curve → import & correct');
+    expect(alert()).toBeNull();
+    expect(bridge.names().slice(2)).toEqual(['get_shock', 'import_run_and_correct', 'list_pistons']);
+    expect(bridge.calls.find((c) => c.name === 'import_run_and_correct')!.args.gasPsi).toBe(180);
+    await click('Suggest stack');
+    expect(bridge.calls.at(-1)!.args.gasPsi).toBe(180);
+  });
+
   it('an earlier error stays after a later target, until the next suggestion starts', async () => {
     await setup({
       corner: 'FrontRight',
@@ -317,12 +358,12 @@ describe('answers for an earlier choice', () => {
   });
 
   it.each([
-    ['a suggestion', 'suggest', () => suggestionAnswer(2.27), false],
-    ['a failed suggestion', 'suggest', 'piston x not found', false],
-    ['an import', 'import_run_and_correct', () => loopAnswer(2.4, 'Soften low-speed compression.'), true],
-    ['a failed import', 'import_run_and_correct', 'vehicle not found', false],
-  ] as const)('%s arriving after a corner switch is dropped and busy still ends', async (_label, command, answer, refreshed) => {
-    vi.spyOn(console, 'error').mockImplementation(() => {}); // a failed run is logged
+    ['a suggestion', 'suggest', () => suggestionAnswer(2.27), false, []],
+    ['a failed suggestion', 'suggest', 'piston x not found', false, [['suggestion for veh-1 FrontLeft failed', 'piston x not found']]],
+    ['an import', 'import_run_and_correct', () => loopAnswer(2.4, 'Soften low-speed compression.'), true, []],
+    ['a failed import', 'import_run_and_correct', 'vehicle not found', false, [['measured run for veh-1 FrontLeft failed', 'vehicle not found']]],
+  ] as const)('%s arriving after a corner switch is dropped and busy still ends', async (_label, command, answer, refreshed, logged) => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {}); // a failure is logged
     const slow = deferred();
     const bridge = await setup({ handlers: { [command]: () => slow.promise } });
     await click('Suggest stack');
@@ -338,6 +379,7 @@ describe('answers for an earlier choice', () => {
     expect(button('Suggest stack').disabled).toBe(false);
     // The recalibrated piston is stored whatever the screen shows, so the list is refreshed.
     expect(bridge.names().includes('list_pistons')).toBe(refreshed);
+    expect(errors.mock.calls).toEqual(logged);
   });
 
   const MOVING_ON = [

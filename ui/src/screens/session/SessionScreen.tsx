@@ -2,6 +2,7 @@ import { useMemo } from 'react';
 import { CurveChart } from '../../components/CurveChart';
 import { VehicleSelect } from '../../components/VehicleSelect';
 import { ErrorPanel } from '../../components/ErrorPanel';
+import { NumberInput } from '../../components/NumberInput';
 import { useAppStore } from '../../store';
 import { CORNER_LABEL, CORNERS } from '../../units';
 import { ConvergencePanel } from './ConvergencePanel';
@@ -58,12 +59,7 @@ export function SessionScreen() {
               <div className="row">
                 <div className="field" style={{ width: 120, marginBottom: 0 }}>
                   <label htmlFor="session-gas">Gas / IFP (psi)</label>
-                  <input
-                    id="session-gas"
-                    type="number"
-                    value={s.gasText}
-                    onChange={(e) => s.setGasText(e.target.value)}
-                  />
+                  <NumberInput id="session-gas" value={s.gasPsi} onText={s.setGas} />
                 </div>
                 <button
                   type="button"
@@ -94,7 +90,7 @@ export function SessionScreen() {
               busy={s.busy}
               grid={s.target?.target_curve.grid.points_mps ?? NO_GRID}
               suggested={s.suggestion?.predicted ?? null}
-              onMeasured={(curve) => void s.importMeasured(curve)}
+              onMeasured={s.importMeasured}
             />
           </div>
 

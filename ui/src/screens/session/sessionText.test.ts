@@ -6,6 +6,7 @@ import {
   convergenceFigures,
   fitRmsText,
   footerText,
+  gasRefusal,
   sessionLayers,
   shimLine,
   springFitLine,
@@ -139,5 +140,18 @@ describe('chart layers', () => {
       ['suggested', 'var(--suggested)', false],
       ['measured', 'var(--measured)', false],
     ]);
+  });
+});
+
+describe('gas refusal', () => {
+  // NaN is what the gas entry gives for text it cannot read; an empty entry is 0.
+  it.each([
+    ['text the entry could not read', NaN, 'Gas / IFP (psi) is not a number.'],
+    ['an empty entry', 0, ''],
+    ['150 psi', 150, ''],
+    ['a negative pressure, sent as typed', -20, ''],
+    ['a huge pressure, sent as typed', 1e308, ''],
+  ])('%s', (_label, psi, message) => {
+    expect(gasRefusal(psi)).toBe(message);
   });
 });

@@ -27,6 +27,12 @@ import {
   type Units,
 } from '../../units';
 
+export const GAS_NOT_A_NUMBER = 'Gas / IFP (psi) is not a number.';
+
+// Why nothing may be sent under this gas pressure: NaN is the entry's text
+// it could not read. '' when it may be sent (an empty entry is 0).
+export const gasRefusal = (gasPsi: number): string => (Number.isNaN(gasPsi) ? GAS_NOT_A_NUMBER : '');
+
 export interface Figure {
   value: string;
   label: string;

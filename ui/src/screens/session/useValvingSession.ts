@@ -1,15 +1,17 @@
 // The Valving Session's own state and its three requests. Every answer is
 // tagged with the session it was asked for; choosing another vehicle or
 // corner starts a new session, and an answer for an earlier one is dropped
-// (its busy mark still goes). A measured run, once started, is still sent,
-// and if it then fails the failure is written to the console.
+// (its busy mark still goes; a failure of it is written to the console). A
+// measured run, once started, is still sent, and if it then fails the
+// failure is written to the console. While the gas entry holds text it
+// cannot read, nothing is sent under that pressure.
 import { useEffect, useRef, useState } from 'react';
 import { api } from '../../api';
 import { useAppStore } from '../../store';
-import type { CornerTarget, DampingCurve, LoopResult, SuggestedStack } from '../../types';
+import type { CornerTarget, DampingCurve, LoopResult, StackSetup, SuggestedStack } from '../../types';
 import { numberFromInput } from '../../units';
 import { buildDynoRun, curveRms } from './dynoImport';
-import type { ConvergenceEntry } from './sessionText';
+import { gasRefusal, type ConvergenceEntry } from './sessionText';
 
 const errorText = (e: unknown) => String(e);
 
@@ -21,11 +23,11 @@ export function useValvingSession() {
   const [target, setTarget] = useState<CornerTarget | null>(null);
   const [suggestion, setSuggestion] = useState<SuggestedStack | null>(null);
   const [loop, setLoop] = useState<LoopResult | null>(null);
-  const [gasText, setGasText] = useState('150');
+  // NaN while the entry holds text it cannot read; an empty entry is 0.
+  const [gasPsi, setGasPsi] = useState(150);
   const [convergence, setConvergence] = useState<ConvergenceEntry[]>([]);
   const [inFlight, setInFlight] = useState(0);
   const [error, setError] = useState('');
-  const gasPsi = numberFromInput(gasText);
 
   // Advanced on every change of selection; a request keeps the value it started under.
   const session = useRef(0);
@@ -57,8 +59,15 @@ export function useValvingSession() {
     );
   }, [vehicleId, corner]);
 
+  // A pressure that cannot be read is refused where the screen tells its failures.
+  const gasRefused = () => {
+    const refusal = gasRefusal(gasPsi);
+    if (refusal) setError(refusal);
+    return refusal !== '';
+  };
+
   const requestSuggestion = async () => {
-    if (!vehicleId) return;
+    if (!vehicleId || gasRefused()) return;
     const tag = session.current;
     begin();
     setError('');
@@ -70,15 +79,14 @@ export function useValvingSession() {
       }
     } catch (e) {
       if (isCurrent(tag)) setError(errorText(e));
+      else console.error(`suggestion for ${vehicleId} ${corner} failed`, e);
     } finally {
       end();
     }
   };
 
-  const importMeasured = async (curve: DampingCurve) => {
-    if (!vehicleId || !target || !suggestion) return;
+  const sendMeasured = async (curve: DampingCurve, stack: StackSetup) => {
     const tag = session.current;
-    const stack = suggestion.stack;
     begin();
     setError('');
     try {
@@ -103,6 +111,15 @@ export function useValvingSession() {
     }
   };
 
+  // Whether the curve was taken: false only when it was refused for the gas
+  // entry, so that a traced curve can stay in its tracer to be built again.
+  const importMeasured = (curve: DampingCurve): boolean => {
+    if (!vehicleId || !target || !suggestion) return true;
+    if (gasRefused()) return false;
+    void sendMeasured(curve, suggestion.stack);
+    return true;
+  };
+
   // No command: the corrected stack becomes the proposal the next run tests.
   const applyCorrection = () => {
     if (!loop) return;
@@ -116,8 +133,8 @@ export function useValvingSession() {
     target,
     suggestion,
     loop,
-    gasText,
-    setGasText,
+    gasPsi,
+    setGas: (text: string, badInput: boolean) => setGasPsi(numberFromInput(text, badInput)),
     convergence,
     busy: inFlight > 0,
     errorText: error,
