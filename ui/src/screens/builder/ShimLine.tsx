@@ -29,10 +29,14 @@ export function ShimLine({ shim, units, onChange, onRemove }: Props) {
           step={step}
           aria-label={label}
           value={shimShown(shim[key], units)}
-          onText={(t) => onChange({ [key]: shimFromInput(t, units) })}
+          onText={(t, bad) => onChange({ [key]: shimFromInput(t, units, bad) })}
         />
       ))}
-      <NumberInput aria-label="×" value={shim.count} onText={(t) => onChange({ count: countFromInput(t) })} />
+      <NumberInput
+        aria-label="×"
+        value={shim.count}
+        onText={(t, bad) => onChange({ count: countFromInput(t, bad) })}
+      />
       <div style={{ display: 'flex', gap: 6 }}>
         <select aria-label="role" value={shim.role} onChange={(e) => onChange({ role: e.target.value as ShimRole })}>
           {SHIM_ROLES.map((r) => (

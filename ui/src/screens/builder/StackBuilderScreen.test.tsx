@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { piston as testPiston } from '../../test/records';
 import { deferred, installFakeBridge, removeFakeBridge } from '../../test/fakeBridge';
+import { typeInto, typeUnreadable } from '../../test/typing';
 import type { DampingCurve, StackSetup } from '../../types';
 import { StackBuilderScreen } from './StackBuilderScreen';
 
@@ -151,6 +152,28 @@ describe('StackBuilderScreen', () => {
     fireEvent.click(remove());
     fireEvent.click(remove());
     expect((calls[calls.length - 1].args.stack as StackSetup).rebound.shims).toEqual([]);
+  });
+
+  it.each([
+    ['an OD', () => document.querySelector<HTMLInputElement>('[data-side=compression] input[aria-label=OD]')!],
+    ['a thickness', () => thk('rebound', 1)],
+    ['a count', () => document.querySelector<HTMLInputElement>('[data-side=rebound] input[aria-label="×"]')!],
+    ['the gap', () => screen.getByLabelText('Crossover gap (mm)') as HTMLInputElement],
+  ])('sends no prediction while %s holds text it cannot read; the chart keeps its curve', async (_label, entry) => {
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    await calls[0].answer(300);
+    await act(async () => typeUnreadable(entry())); // "0.O12"
+    // Another entry edited meanwhile is not sent either.
+    await type(screen.getByLabelText('Gas / IFP (psi)') as HTMLInputElement, '160');
+    expect(calls).toHaveLength(1);
+    expect(chart()).toContain(' 300');
+
+    await act(async () => typeInto(entry(), '2', false));
+    expect(calls).toHaveLength(2);
+    expect((calls[1].args.stack as StackSetup).gas_pressure_pa).toBeCloseTo(160 * 6894.757293168, 9);
+    await calls[1].answer(350);
+    expect(chart()).toContain(' 350');
   });
 
   it('shows only "No pistons." without pistons', () => {

@@ -9,7 +9,7 @@ import type { DampingCurve, StackSetup } from '../../types';
 import { defaultStack, shockFromPiston } from '../../units';
 import { StackEntries } from './StackEntries';
 import { StackSide } from './StackSide';
-import { addShim, editShim, newShim, removeShim, setStackField, type Side } from './stackEdit';
+import { addShim, editShim, isPredictable, newShim, removeShim, setStackField, type Side } from './stackEdit';
 
 const SIDES: readonly Side[] = ['compression', 'rebound'];
 
@@ -34,7 +34,9 @@ export function StackBuilderScreen() {
   // still the shown ones. The unit setting is no input here: switching it
   // redraws the same curve.
   useEffect(() => {
-    if (!piston || !stack) return;
+    // A stack with an entry it cannot read is not asked for: the chart keeps
+    // the last curve, as for a failed prediction.
+    if (!piston || !stack || !isPredictable(stack)) return;
     let current = true;
     api.predict(shockFromPiston(piston), piston.id, stack).then(
       (answer) => {

@@ -23,19 +23,19 @@ export function StackEntries({ stack, onChange }: Props) {
         <NumberField
           label="Gas / IFP (psi)"
           value={gasShown(stack.gas_pressure_pa)}
-          onText={(t) => onChange('gas_pressure_pa', gasFromInput(t))}
+          onText={(t, bad) => onChange('gas_pressure_pa', gasFromInput(t, bad))}
         />
         <NumberField
           label="Bleed area (mm²)"
           step={0.01}
           value={bleedShown(stack.bleed_area_m2)}
-          onText={(t) => onChange('bleed_area_m2', bleedFromInput(t))}
+          onText={(t, bad) => onChange('bleed_area_m2', bleedFromInput(t, bad))}
         />
         <NumberField
           label="Crossover gap (mm)"
           step={0.01}
           value={gapShown(stack.crossover_gap_m)}
-          onText={(t) => onChange('crossover_gap_m', gapFromInput(t))}
+          onText={(t, bad) => onChange('crossover_gap_m', gapFromInput(t, bad))}
         />
       </div>
     </div>

@@ -11,6 +11,7 @@ import {
   gapShown,
   gasFromInput,
   gasShown,
+  isPredictable,
   newShim,
   removeShim,
   setStackField,
@@ -41,6 +42,10 @@ describe('shim entries', () => {
     expect(shimFromInput(text, units)).toBe(metres);
   });
 
+  it.each(['imperial', 'metric'] as const)('reads text the %s entry could not read as NaN', (units) => {
+    expect(shimFromInput('', units, true)).toBeNaN();
+  });
+
   it('labels the columns with the display unit', () => {
     expect([shimUnit('imperial'), shimUnit('metric')]).toEqual(['in', 'mm']);
   });
@@ -55,6 +60,10 @@ describe('shim entries', () => {
     ['a fraction', '1.5', 1.5],
   ])('reads a %s count', (_label, text, count) => {
     expect(countFromInput(text)).toBe(count);
+  });
+
+  it('reads a count the entry could not read as NaN, not as one shim', () => {
+    expect(countFromInput('', true)).toBeNaN();
   });
 });
 
@@ -77,6 +86,29 @@ describe('lower entries', () => {
     ['an empty gas entry', gasFromInput, '', 0],
   ])('reads %s back into SI', (_label, read, text, si) => {
     expect(read(text)).toBeCloseTo(si, 15);
+  });
+
+  it.each([gasFromInput, bleedFromInput, gapFromInput])('%o reads text the entry could not read as NaN', (read) => {
+    expect(read('', true)).toBeNaN();
+  });
+});
+
+describe('isPredictable', () => {
+  const base = (): StackSetup => defaultStack(piston);
+  it.each([
+    ['the default stack', (s: StackSetup) => s, true],
+    ['values as typed: negative, zero, huge, a fractional count', (s: StackSetup) =>
+      setStackField(editShim(editShim(s, 'compression', 0, { od_m: -1, count: 1.5 }), 'rebound', 1, { id_m: 1e300 }), 'crossover_gap_m', 0), true],
+    ['a side left empty', (s: StackSetup) => removeShim(removeShim(s, 'rebound', 0), 'rebound', 0), true],
+    ['an unreadable OD', (s: StackSetup) => editShim(s, 'compression', 0, { od_m: NaN }), false],
+    ['an unreadable thickness', (s: StackSetup) => editShim(s, 'rebound', 1, { thickness_m: NaN }), false],
+    ['an unreadable ID', (s: StackSetup) => editShim(s, 'rebound', 0, { id_m: NaN }), false],
+    ['an unreadable count', (s: StackSetup) => editShim(s, 'compression', 2, { count: NaN }), false],
+    ['an unreadable gas', (s: StackSetup) => setStackField(s, 'gas_pressure_pa', NaN), false],
+    ['an unreadable bleed', (s: StackSetup) => setStackField(s, 'bleed_area_m2', NaN), false],
+    ['an unreadable gap', (s: StackSetup) => setStackField(s, 'crossover_gap_m', NaN), false],
+  ])('%s', (_label, change, predictable) => {
+    expect(isPredictable(change(base()))).toBe(predictable);
   });
 });
 

@@ -23,21 +23,38 @@ export const shimUnit = (units: Units): string => (units === 'imperial' ? 'in' :
 export const shimShown = (m: number, units: Units): number =>
   roundTo(units === 'imperial' ? mToIn(m) : mToMm(m), 3);
 
-export const shimFromInput = (text: string, units: Units): number =>
-  units === 'imperial' ? inToM(numberFromInput(text)) : mmToM(numberFromInput(text));
+// Each entry's text becomes its field's value; with `badInput` (text the
+// browser could not read) the value is NaN, which isPredictable holds back.
+export const shimFromInput = (text: string, units: Units, badInput = false): number =>
+  units === 'imperial' ? inToM(numberFromInput(text, badInput)) : mmToM(numberFromInput(text, badInput));
 
-// An empty, zero, negative or unreadable count is one shim.
-export function countFromInput(text: string): number {
+// An empty, zero, negative or non-numeric count is one shim.
+export function countFromInput(text: string, badInput = false): number {
+  if (badInput) return NaN;
   const n = numberFromInput(text);
   return Number.isNaN(n) || n < 1 ? 1 : n;
 }
 
 export const gasShown = (pa: number): number => roundTo(paToPsi(pa), 0);
-export const gasFromInput = (text: string): number => psiToPa(numberFromInput(text));
+export const gasFromInput = (text: string, badInput = false): number => psiToPa(numberFromInput(text, badInput));
 export const bleedShown = (m2: number): number => roundTo(m2 * 1_000_000, 3);
-export const bleedFromInput = (text: string): number => numberFromInput(text) / 1_000_000;
+export const bleedFromInput = (text: string, badInput = false): number => numberFromInput(text, badInput) / 1_000_000;
 export const gapShown = (m: number): number => roundTo(mToMm(m), 2);
-export const gapFromInput = (text: string): number => mmToM(numberFromInput(text));
+export const gapFromInput = (text: string, badInput = false): number => mmToM(numberFromInput(text, badInput));
+
+// Whether the stack may be sent for a prediction: not while an entry holds
+// text it cannot read, which would be drawn as a curve of whatever NaN
+// reads as. Every other value goes as typed.
+export function isPredictable(stack: StackSetup): boolean {
+  const shims = [...stack.compression.shims, ...stack.rebound.shims];
+  const values = [
+    ...shims.flatMap((s) => [s.od_m, s.id_m, s.thickness_m, s.count]),
+    stack.gas_pressure_pa,
+    stack.bleed_area_m2,
+    stack.crossover_gap_m,
+  ];
+  return !values.some(Number.isNaN);
+}
 
 // What "+ shim" appends: a face shim a little under the bore.
 export const newShim = (piston: Pick<Piston, 'bore_m'>): Shim => ({
