@@ -2,7 +2,8 @@
 // compression line, metric redraws without asking again, another piston
 // starts from its own default stack; the edit-to-chart time over 50 edits
 // and ten quick keystrokes that must leave the chart on the last stack;
-// typed keys stay as typed in a count and in the gas entry.
+// typed keys stay as typed in a count and in the gas entry, and a typo the
+// OD entry cannot read sends nothing and leaves the chart as it was.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
@@ -10,8 +11,11 @@ import {
   clickText,
   openScreen,
   percentiles,
+  recordCommands,
   reportTiming,
+  retypeByLabel,
   saveShot,
+  sentCommands,
   setValue,
   timeInPage,
   typeByLabel,
@@ -33,8 +37,7 @@ describe('Stack Builder', { timeout: 240000 }, () => {
 
   const compD = () => session.execute(`return ${COMP_D};`);
   const inputValue = (css) => session.execute('return document.querySelector(arguments[0]).value', [css]);
-  // The commands the page sends, seen on the bridge's own DOM events.
-  const sent = () => session.execute('return window.__sent');
+  const sent = () => sentCommands(session);
   const settled = async (what) => {
     // No new line for half a second: every answer in flight has come.
     let last = await compD();
@@ -50,9 +53,7 @@ describe('Stack Builder', { timeout: 240000 }, () => {
   before(async () => {
     session = await launch(data);
     await waitForReady(session);
-    await session.execute(`window.__sent = [];
-      document.addEventListener('vorrel:invoke', (e) => { const m = JSON.parse(e.detail); window.__sent.push({ name: m.name, args: m.args }); });
-      return true;`);
+    await recordCommands(session);
     await openScreen(session, 'Stack Builder');
     await waitFor('the first curve', compD);
   });
@@ -176,5 +177,36 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     await settled('the 150.5 psi curve');
     await session.execute(`document.querySelector(${JSON.stringify(COUNT)}).scrollIntoView({ block: 'center' }); return true;`);
     await saveShot(session, 'builder-typed');
+  });
+
+  it('keeps the drawn curve while an entry holds a typo it cannot read', async () => {
+    const shown = await settled('a quiet chart');
+    const odText = await inputValue(OD);
+    const before = (await sent()).length;
+    const od = await session.find(OD);
+    // A letter O for a zero at the end of the OD: the entry cannot read it.
+    await session.sendKeys(od, 'O');
+    const state = (css) => session.execute('const el = document.querySelector(arguments[0]); return [el.value, el.validity.badInput];', [css]);
+    assert.deepEqual(await state(OD), ['', true]);
+    // Nor is the gas edited meanwhile sent with it.
+    assert.deepEqual(await retypeByLabel(session, 'Gas / IFP (psi)', '160'), ['160', false]);
+    await new Promise((r) => setTimeout(r, 600));
+    assert.deepEqual((await sent()).slice(before), []);
+    assert.equal(await compD(), shown);
+    await session.execute(`document.activeElement.blur(); document.querySelector(${JSON.stringify(OD)}).scrollIntoView({ block: 'center' }); return true;`);
+    await saveShot(session, 'builder-unreadable-od');
+
+    // The O taken back, the stack is predicted with both edits.
+    await session.sendKeys(od, '\uE003');
+    assert.deepEqual(await state(OD), [odText, false]);
+    const predicts = await waitFor('the prediction', async () => {
+      const p = (await sent()).slice(before);
+      return p.length > 0 && p;
+    });
+    assert.deepEqual(predicts.map((c) => c.name), ['predict']);
+    const stack = predicts[0].args.stack;
+    assert.equal(stack.compression.shims[0].od_m, Number(odText) * 0.0254);
+    assert.equal(stack.gas_pressure_pa, 160 * 6894.757293168);
+    await settled('the curve of the mended stack');
   });
 });

@@ -196,3 +196,30 @@ export async function scrollToPanel(session, heading, block = 'end') {
   );
   if (!ok) throw new Error(`no panel headed "${heading}"`);
 }
+
+// Backspace, enough of it to empty any entry the journeys type into.
+export const ERASE = '\uE003'.repeat(12);
+
+// The value of the control of the index-th label reading `label`, and
+// whether it holds text the browser could not read (its value is then "").
+export function entryState(session, label, index = 0) {
+  return session.execute(
+    `const el = [...document.querySelectorAll('label')].filter((l) => l.textContent.trim() === arguments[0])[arguments[1]].control;
+     return [el.value, el.validity.badInput];`,
+    [label, index],
+  );
+}
+
+// Empties that control and types `text` on the keyboard; answers entryState.
+export async function retypeByLabel(session, label, text, index = 0) {
+  await typeByLabel(session, label, `${ERASE}${text}`, index);
+  return entryState(session, label, index);
+}
+
+// From now on, every command the page sends, as { name, args }, seen on the
+// bridge's own DOM events; sentCommands answers them.
+export const recordCommands = (session) =>
+  session.execute(`window.__sent = [];
+    document.addEventListener('vorrel:invoke', (e) => { const m = JSON.parse(e.detail); window.__sent.push({ name: m.name, args: m.args }); });
+    return true;`);
+export const sentCommands = (session) => session.execute('return window.__sent');

@@ -9,10 +9,14 @@ import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mj
 import {
   clickInRow,
   clickText,
+  ERASE,
   openScreen,
   percentiles,
+  recordCommands,
   reportTiming,
+  retypeByLabel,
   saveShot,
+  sentCommands,
   setByLabel,
   setValue,
   textOf,
@@ -354,9 +358,8 @@ describe('vehicle library', { timeout: 300000 }, () => {
   it('shows why a Save was refused and stores nothing', async () => {
     const rows = () => sql(data.db, "SELECT (SELECT group_concat(id || json) FROM vehicles) || '|' || (SELECT group_concat(id || json) FROM shocks)");
     const stored = rows();
-    await session.execute(`window.__sent = [];
-      document.addEventListener('vorrel:invoke', (e) => window.__sent.push(JSON.parse(e.detail).name));
-      return true;`);
+    await recordCommands(session);
+    const sentNames = async () => (await sentCommands(session)).map((c) => c.name);
     const alertText = () => session.execute(`return document.querySelector('main.content [role=alert]')?.innerText ?? null;`);
     const showMessage = () => session.execute(`const p = ${editorPanel}; p.scrollTop = p.scrollHeight; return true;`);
 
@@ -369,7 +372,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     // The back end's own text, as the bridge answers the same vehicle.
     const refused = await waitFor('the refusal', alertText);
     assert.match(refused, /^invalid args `vehicle` for command `save_vehicle`: .*99999999999/);
-    assert.deepEqual(await session.execute('return window.__sent'), ['save_vehicle']);
+    assert.deepEqual(await sentNames(), ['save_vehicle']);
     assert.equal(rows(), stored);
     assert.equal(await editorHeading(session), 'Edit vehicle');
     await showMessage();
@@ -380,7 +383,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await setByLabel(session, 'Spring (lbf/in)', '1e308', { index: 1 });
     await clickText(session, 'Save vehicle');
     await waitFor('the entry named', async () => (await alertText()) === 'Rear shocks: Spring (lbf/in) is out of range. Nothing was saved.');
-    assert.deepEqual(await session.execute('return window.__sent'), ['save_vehicle']);
+    assert.deepEqual(await sentNames(), ['save_vehicle']);
     assert.equal(rows(), stored);
     await showMessage();
     await saveShot(session, 'vehicles-09-out-of-range');
@@ -390,19 +393,13 @@ describe('vehicle library', { timeout: 300000 }, () => {
     // Typed on the keyboard, a number past a double's range (or letters)
     // leaves the entry an empty value with badInput set: refused like 1e308,
     // not stored as the 0 an empty entry reads as.
-    const erase = '\uE003'.repeat(8);
-    const entryState = (label, index) => session.execute(
-      `const el = [...document.querySelectorAll('label')].filter((l) => l.textContent.trim() === arguments[0])[arguments[1]].control;
-       return [el.value, el.validity.badInput];`,
-      [label, index]);
     const typeKeys = async (label, index, text, badInput) => {
-      await typeByLabel(session, label, `${erase}${text}`, index);
-      assert.deepEqual(await entryState(label, index), badInput ? ['', true] : [text, false], `${label} [${index}] ${text}`);
+      assert.deepEqual(await retypeByLabel(session, label, text, index), badInput ? ['', true] : [text, false], `${label} [${index}] ${text}`);
     };
     const refusedFor = async (entry) => {
       await clickText(session, 'Save vehicle');
       await waitFor(`${entry} named`, async () => (await alertText()) === `${entry} is out of range. Nothing was saved.`);
-      assert.deepEqual(await session.execute('return window.__sent'), ['save_vehicle']);
+      assert.deepEqual(await sentNames(), ['save_vehicle']);
       assert.equal(rows(), stored);
     };
     await typeKeys('Spring (lbf/in)', 0, '1e400', true);
@@ -417,7 +414,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await saveShot(session, 'vehicles-11-unreadable-spring');
     await typeKeys('Spring (lbf/in)', 0, '250', false);
     // Letters typed into an emptied entry: its value is empty before and after.
-    await typeByLabel(session, 'Stroke (in)', erase, 1);
+    await typeByLabel(session, 'Stroke (in)', ERASE, 1);
     await typeKeys('Stroke (in)', 1, 'abc', true);
     await refusedFor('Rear shocks: Stroke (in)');
     await typeKeys('Stroke (in)', 1, '16', false);
