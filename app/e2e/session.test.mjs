@@ -2,6 +2,7 @@
 // corners stored through the bridge, its front-left target, a suggested
 // stack, a pasted dyno run, the correction, the corrected stack and a
 // simulated second run; then metric units and a corner without a shock.
+// Gas typed as text its entry cannot read sends nothing.
 // Checked against the page and the database file; screenshots per step;
 // then the timings of the three steps a tuner waits for.
 import assert from 'node:assert/strict';
@@ -13,9 +14,12 @@ import {
   clickText,
   panelText,
   percentiles,
+  recordCommands,
   reportTiming,
+  retypeByLabel,
   saveShot,
   scrollToPanel,
+  sentCommands,
   setValue,
   textOf,
   timeInPage,
@@ -119,8 +123,32 @@ describe('valving session', { timeout: 900000 }, () => {
     await setValue(session, 'textarea', DYNO_ROWS);
     await scrollToPanel(session, 'Dyno import');
     await saveShot(session, 'session-03-pasted');
+
+    // Gas typed as a number past a double's range, then with a letter O for
+    // a zero: the entry cannot read either, so no suggestion and no run goes
+    // out under it, and nothing is stored or refitted.
+    const GAS = 'Gas / IFP (psi)';
+    const alertText = () => session.execute("return document.querySelector('main.content [role=alert]')?.innerText ?? null;");
+    const pistonRows = sql(data.db, 'SELECT group_concat(json) FROM pistons');
+    await recordCommands(session);
+    for (const [slip, button] of [['1e400', 'Suggest stack'], ['0.2O', 'Import & correct'], ['0.2O', 'Simulate run (demo)']]) {
+      assert.deepEqual(await retypeByLabel(session, GAS, slip), ['', true], slip);
+      await clickText(session, button);
+      await waitFor(`${button} refused`, async () => (await alertText()) === 'Gas / IFP (psi) is not a number.');
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    assert.deepEqual(await sentCommands(session), []);
+    assert.equal(sql(data.db, 'SELECT count(*) FROM dyno_runs'), '0');
+    assert.equal(sql(data.db, 'SELECT group_concat(json) FROM pistons'), pistonRows);
+    assert.equal(await panelText(session, 'Correction'), null);
+    await session.execute('document.activeElement.blur(); window.scrollTo(0, 0); return true;');
+    await saveShot(session, 'session-03-unreadable-gas');
+    assert.deepEqual(await retypeByLabel(session, GAS, '150'), ['150', false]);
     await clickText(session, 'Import & correct');
     const correction = await waitForPanel(session, 'Correction', true, 120000);
+    // The refusal went with the import that was sent.
+    assert.equal(await alertText(), null);
+    assert.equal((await sentCommands(session)).find((c) => c.name === 'import_run_and_correct').args.gasPsi, 150);
     const [, state, residual] = correction.match(/calibration: (theoretical|partially_calibrated|calibrated) · residual (\d+\.\d)%/);
     const advice = await session.execute('return [...document.querySelectorAll(".advice")].map((a) => a.className + ": " + a.textContent)');
     const onTarget = correction.includes('On target across all zones. Stack is dialed.');

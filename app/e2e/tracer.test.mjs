@@ -1,7 +1,8 @@
 // A tuner with only a screenshot of a dyno plot: on the real window an SVG
 // chosen first is refused unread, then the picture is chosen through the
 // tracer's file input, both axes are calibrated and both curves traced with
-// real mouse clicks. A build with both Y references left at one value is
+// real mouse clicks; a reference value typed as text the entry cannot read
+// places nothing. A build with both Y references left at one value is
 // refused and keeps every point; once the reference is set again the build
 // stores a run whose curve is checked against the plot's known forces in the
 // database file. Screenshots of the chooser, the traced canvas and the
@@ -15,14 +16,14 @@ import { IN, N_PER_LBF, ok, storeTrucks, truck } from './garage.mjs';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import {
   clickText,
+  entryState,
   panelText,
   percentiles,
   reportTiming,
+  retypeByLabel,
   saveShot,
   scrollToPanel,
   timeInPage,
-  typeByLabel,
-  valuesByLabel,
   waitForPanel,
   waitForText,
 } from './page.mjs';
@@ -128,15 +129,34 @@ describe('graph tracer', { timeout: 600000 }, () => {
 
     // Two ticks on each axis, their values typed on the keyboard after erasing the field's text.
     const reference = async (button, value, x, y) => {
-      await typeByLabel(session, 'Value for next ref', `${'\uE003'.repeat(6)}${value}`);
-      assert.deepEqual(await valuesByLabel(session, 'Value for next ref'), [String(value)]);
+      assert.deepEqual(await retypeByLabel(session, 'Value for next ref', String(value)), [String(value), false]);
       await clickText(session, button);
       await click(x, y);
     };
     await reference('X ref 1 (in/s)', 5, pictureX(5), PLOT.bottom);
     // The refusal went with the next click.
     assert.doesNotMatch(await panelText(session, TRACER), /Set both X/);
+    // Slips: "2O" for 20 with a letter O, and a number past a double's range.
+    // The entry cannot read them: the click places nothing and says so, and
+    // the text stays for the user to mend.
+    const pistonsBefore = sql(data.db, 'SELECT group_concat(json) FROM pistons');
+    const x2 = onScreen(box, pictureX(25), PLOT.bottom);
+    const unmarked = await colourAt(session, x2);
+    for (const slip of ['2O', '1e400']) {
+      assert.deepEqual(await retypeByLabel(session, 'Value for next ref', slip), ['', true], slip);
+      await clickText(session, 'X ref 2 (in/s)');
+      await session.clickAt(...x2);
+      await waitForText(session, 'main.content', 'Value for next ref is not a number.');
+      assert.deepEqual((await buttonTexts(session)).slice(1, 3), ['✓ X ref 1 (in/s)', 'X ref 2 (in/s)'], slip);
+      assert.deepEqual(await entryState(session, 'Value for next ref'), ['', true], slip);
+      assert.equal(await colourAt(session, x2), unmarked, 'no dot where the slip was clicked');
+    }
+    assert.equal(sql(data.db, 'SELECT count(*) FROM dyno_runs'), '0');
+    assert.equal(sql(data.db, 'SELECT group_concat(json) FROM pistons'), pistonsBefore);
+    await shownPicture(session);
+    await saveShot(session, 'tracer-02-unreadable-value');
     await reference('X ref 2 (in/s)', 25, pictureX(25), PLOT.bottom);
+    assert.doesNotMatch(await panelText(session, TRACER), /not a number/);
     await reference('Y ref 1 (lbf)', -1000, PLOT.left, pictureY(-1000));
     // A slip: Y ref 2 placed with the value field still at -1000.
     await clickText(session, 'Y ref 2 (lbf)');
