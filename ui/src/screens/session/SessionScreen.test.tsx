@@ -47,6 +47,16 @@ const shown = (text: string) => screen.queryByText(text) !== null;
 const FEW_ROWS = 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.';
 const paste = (text: string) => fireEvent.change(screen.getByRole('textbox', { name: 'Dyno rows' }), { target: { value: text } });
 
+// The tracer opened, calibrated and two compression points traced: 100 lbf at 1 in/s, 800 at 21.5.
+async function trace() {
+  await click('Trace from image…');
+  await choosePicture();
+  await calibrate();
+  await press('Trace compression (0)');
+  await clickPlot(1, 100);
+  await clickPlot(21.5, 800);
+}
+
 // Target, proposal, one simulated run: the state a corner switch must clear.
 async function throughOneImport() {
   await click('Suggest stack');
@@ -149,14 +159,6 @@ describe('SessionScreen', () => {
     installFakePicture();
     const bridge = await setup();
     await click('Suggest stack');
-    const trace = async () => {
-      await click('Trace from image…');
-      await choosePicture();
-      await calibrate();
-      await press('Trace compression (0)');
-      await clickPlot(1, 100);
-      await clickPlot(21.5, 800);
-    };
     await trace();
     await act(async () => void fireEvent.click(button('Build curve → import & correct')));
     expect(screen.queryByRole('heading', { name: 'Trace from graph image' })).toBeNull();
@@ -193,12 +195,7 @@ describe('SessionScreen', () => {
       await click(name);
       expect(alert()).toBe(GAS);
     }
-    await click('Trace from image…');
-    await choosePicture();
-    await calibrate();
-    await press('Trace compression (0)');
-    await clickPlot(1, 100);
-    await clickPlot(21.5, 800);
+    await trace();
     await click('Build curve → import & correct');
     expect(alert()).toBe(GAS);
     expect(screen.getByRole('heading', { name: 'Trace from graph image' })).toBeTruthy();
