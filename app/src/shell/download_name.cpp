@@ -1,12 +1,18 @@
 #include "shell/download_name.h"
 
 namespace vorrel::shell {
+namespace {
+
+// The name of a download that has none of its own.
+constexpr std::string_view kUnnamed = "download";
+
+}  // namespace
 
 std::string safe_download_name(std::string_view suggested) {
   std::string name(suggested);
   for (char& c : name)
     if (c == '/') c = '_';
-  if (name.empty() || name == "." || name == "..") return "download";
+  if (name.empty() || name == "." || name == "..") return std::string(kUnnamed);
   return name;
 }
 
@@ -36,6 +42,13 @@ std::string fit(std::string_view name, std::string_view suffix) {
     ext = {};
   }
   std::string out(utf8_prefix(stem, kMaxDownloadNameBytes - suffix.size() - ext.size()));
+  if (out.empty() && !stem.empty()) {
+    // The extension alone would be a hidden file the user cannot find: the
+    // name part is the one an unnamed download gets, and the extension,
+    // being long, gives up the room for it.
+    out = kUnnamed;
+    ext = utf8_prefix(ext, kMaxDownloadNameBytes - suffix.size() - out.size());
+  }
   out += suffix;
   out += ext;
   return out;

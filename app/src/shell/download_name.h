@@ -17,7 +17,8 @@ std::string safe_download_name(std::string_view suggested);
 inline constexpr std::size_t kMaxDownloadNameBytes = 255;
 
 // name cut to kMaxDownloadNameBytes at a UTF-8 character boundary; the cut
-// falls before the last extension, which is kept.
+// falls before the last extension, which is kept. A name part cut to
+// nothing becomes "download", as an unnamed download is called.
 std::string fitted_name(std::string_view name);
 
 // "name (n).ext": the number goes before the last extension; a leading dot

@@ -67,9 +67,11 @@ TEST(DownloadName, LongNamesAreCutAtACharacterKeepingExtensionAndNumber) {
       {"four-byte characters", times("🛻", 70) + ".json", 0, times("🛻", (max - 5) / 4) + ".json"},
       {"an extension too long to keep is cut as the name", "a." + times("x", 300), 0, "a." + times("x", max - 2)},
       {"a hidden file's dot is no extension", "." + times("b", 300), 1, "." + times("b", max - 5) + " (1)"},
-      {"a first character wider than the room left leaves the name part empty", "🛻." + times("x", 251), 0,
-       "." + times("x", 251)},
-      {"the same with a number", "🛻." + times("x", 247), 1, " (1)." + times("x", 247)},
+      // Not the extension alone, a hidden file: the extension is cut to make room.
+      {"a first character wider than the room left takes the unnamed download's name", "🛻." + times("x", 251), 0,
+       "download." + times("x", 246)},
+      {"the same with a number", "🛻." + times("x", 247), 1, "download (1)." + times("x", 242)},
+      {"the same with an extension cut at a character", "€." + times("é", 126), 0, "download." + times("é", 123)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
