@@ -183,8 +183,12 @@ void on_failed(WebKitDownload* download, GError* error, gpointer data) {
     // the file, and give that reason if not.
     int err = 0;
     if (!d.private_dir.empty()) {
-      g_unlink(d.file.c_str());
-      err = make_reserved_file(d.file, d.length > 0 ? d.length : 1);
+      // A file that cannot be removed (the folder turned read-only) gives
+      // the reason itself: made again, it would only say "File exists".
+      if (g_unlink(d.file.c_str()) != 0 && errno != ENOENT)
+        err = errno;
+      else
+        err = make_reserved_file(d.file, d.length > 0 ? d.length : 1);
     }
     if (err != 0) {
       set_reason(d, "cannot write " + d.dir + "/" + d.shown, err);
