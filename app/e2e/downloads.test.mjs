@@ -107,6 +107,23 @@ const hasOpen = (pid, file) =>
     }
   });
 
+// The state letter of process pid ("R", "S", "T" when stopped, "Z"...);
+// undefined once it is gone.
+const processState = (pid) => {
+  try {
+    return readFileSync(`/proc/${pid}/stat`, 'utf8').match(/^\d+ \(.*\) (\S)/)[1];
+  } catch {
+    return undefined;
+  }
+};
+
+// Stops process pid (SIGSTOP). The signal takes effect a moment later: what
+// the caller checks next must not change after it looked.
+async function pause(pid) {
+  process.kill(pid, 'SIGSTOP');
+  await waitFor('the process to stop', () => processState(pid) === 'T' || processState(pid) === 't', 5000, 1);
+}
+
 const firstByte = (file) => {
   const fd = openSync(file, 'r');
   try {
@@ -128,7 +145,7 @@ async function pauseWhenDecided(dir, name, pid, start) {
   const file = await waitFor('the file in the private folder', () =>
     readdirSync(dir).filter((f) => f.startsWith(PRIVATE_PREFIX)).map((d) => join(dir, d, name)).find((f) => existsSync(f)),
   20000, 1);
-  process.kill(pid, 'SIGSTOP');
+  await pause(pid);
   return { file, started };
 }
 
@@ -317,13 +334,7 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
 const locked = (path) => spawnSync('flock', ['-n', path, 'true']).status !== 0;
 
 // Whether process pid still runs (a zombie counts as ended).
-const running = (pid) => {
-  try {
-    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
-  } catch {
-    return false;
-  }
-};
+const running = (pid) => ![undefined, 'Z'].includes(processState(pid));
 
 describe('private folders that downloads leave behind', { timeout: 240000 }, () => {
   const data = newDataHome('leftovers');
@@ -394,6 +405,9 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
         downloadFromPage(session, name, '{"x":1}\n', 8 << 20));
       assert.equal(hasOpen(network, file), false, 'the web view opened the file before it could be paused');
       await started;
+      // Nor may the shell, still reserving room in it: a command answered
+      // now was taken after its checks were done.
+      assert.equal((await invokeInPage(session, 'list_pistons')).ok, true);
       execFileSync('mount', ['-o', 'remount,ro', data.downloads]);
       process.kill(network, 'SIGCONT');
       paused = false;
@@ -414,7 +428,9 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
       assert.equal(readFileSync(join(data.downloads, name), 'utf8'), '{"later":1}');
     } finally {
       if (paused) process.kill(network, 'SIGCONT');
-      execFileSync('umount', [data.downloads]);
+      // Lazily: a download still writing there must not keep it over the
+      // folder the next test uses.
+      execFileSync('umount', ['-l', data.downloads]);
     }
   });
 
@@ -435,8 +451,8 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
       const file = await waitFor('the web view to write in the private folder', () =>
         privateDirs().map((d) => join(data.downloads, d, name)).find((f) => existsSync(f) && statSync(f).size > 0),
       20000, 1);
-      process.kill(pid, 'SIGSTOP');
       paused = true;
+      await pause(pid);
       assert.equal(lstatExists(join(data.downloads, name)), false, 'the download was moved before the app could be paused');
       await waitFor('the whole file in the private folder', () => statSync(file).size === chunk.length * times, 20000);
       process.kill(pid, 'SIGKILL');
