@@ -137,8 +137,9 @@ int make_private_dir(const std::string& dir, PrivateDir& made) {
       rmdir(path.c_str());
       return err;
     }
-    // A file system that cannot lock a folder (NFS locks for flock need a
-    // file open for writing) keeps it unlocked; a sweep removes none there.
+    // A file system that refuses the lock (NFS may: it emulates flock with
+    // locks that want a file open for writing) keeps its folders unlocked;
+    // a sweep, refused as well, removes none there.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       // A sweep has it, and removes it.
       err = errno;
@@ -162,7 +163,7 @@ void sweep_private_dirs(int dir_fd) {
     struct stat st;
     if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0) {
       // unlinkat removes a link, never what it names; a folder inside
-      // (none of ours makes one) is refused, and keeps this one.
+      // (none of ours makes one) is refused, and so this one stays.
       for (const std::string& entry : entries(fd)) unlinkat(fd, entry.c_str(), 0);
       unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR);
     }

@@ -51,10 +51,10 @@ struct PrivateDir {
 [[nodiscard]] int make_private_dir(const std::string& dir, PrivateDir& made);
 
 // Removes, from the directory open as dir_fd, the private folders of ours
-// that no download holds, with what they hold. Nothing else is touched: no
-// link is followed, and a folder of another user, one in use or one that
-// holds a folder is left. Failures are silent: what is left now is tried
-// again by the next download.
+// that no download holds, with the files and links in them. Nothing else is
+// touched: no link is followed, and a folder of another user, one in use
+// and a folder inside one are left. Failures are silent: what is left now
+// is tried again by the next download.
 void sweep_private_dirs(int dir_fd);
 
 }  // namespace vorrel::shell
