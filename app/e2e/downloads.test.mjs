@@ -5,14 +5,16 @@
 // anywhere; a second failure takes the open dialog over. Names longer than
 // a file name may be are cut to fit, keeping the extension and the
 // numbering, and a link put at a download's name while it is being written
-// is neither followed nor replaced.
+// is neither followed nor replaced. A private folder a download could not
+// remove (the application killed in flight, the folder turned read-only) is
+// removed by a later one, while one a live download holds is kept.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import {
   closeSync, existsSync, lstatSync, mkdirSync, openSync, readdirSync, readFileSync, readlinkSync, readSync, rmSync, statSync,
   symlinkSync, writeFileSync, writeSync,
 } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, webkitProcessOf } from './harness.mjs';
 import { clickText, openScreen, waitForReady, waitForText } from './page.mjs';
@@ -105,6 +107,23 @@ const hasOpen = (pid, file) =>
     }
   });
 
+// The state letter of process pid ("R", "S", "T" when stopped, "Z"...);
+// undefined once it is gone.
+const processState = (pid) => {
+  try {
+    return readFileSync(`/proc/${pid}/stat`, 'utf8').match(/^\d+ \(.*\) (\S)/)[1];
+  } catch {
+    return undefined;
+  }
+};
+
+// Stops process pid (SIGSTOP). The signal takes effect a moment later: what
+// the caller checks next must not change after it looked.
+async function pause(pid) {
+  process.kill(pid, 'SIGSTOP');
+  await waitFor('the process to stop', () => processState(pid) === 'T' || processState(pid) === 't', 5000, 1);
+}
+
 const firstByte = (file) => {
   const fd = openSync(file, 'r');
   try {
@@ -126,7 +145,7 @@ async function pauseWhenDecided(dir, name, pid, start) {
   const file = await waitFor('the file in the private folder', () =>
     readdirSync(dir).filter((f) => f.startsWith(PRIVATE_PREFIX)).map((d) => join(dir, d, name)).find((f) => existsSync(f)),
   20000, 1);
-  process.kill(pid, 'SIGSTOP');
+  await pause(pid);
   return { file, started };
 }
 
@@ -308,5 +327,147 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
       execFileSync('umount', [data.downloads]);
     }
     assert.deepEqual(filesNamed(work, 'vorrel-midway'), []);
+  });
+});
+
+// Whether some process holds an flock on path: util-linux flock, without waiting.
+const locked = (path) => spawnSync('flock', ['-n', path, 'true']).status !== 0;
+
+// Whether process pid still runs (a zombie counts as ended).
+const running = (pid) => ![undefined, 'Z'].includes(processState(pid));
+
+describe('private folders that downloads leave behind', { timeout: 240000 }, () => {
+  const data = newDataHome('leftovers');
+  let session;
+  const privateDirs = () => readdirSync(data.downloads).filter((f) => f.startsWith(PRIVATE_PREFIX));
+  const saved = (path) => waitFor(`the saved line of ${path}`, () => downloadLines(data).includes(`download saved: ${path}`), 30000);
+
+  before(async () => {
+    session = await launch(data);
+    await waitForReady(session);
+  });
+  after(async () => endSession(session, data));
+
+  it('holds the folder of a download in flight, and keeps one another process holds', { skip: !has('flock', '--version') && 'util-linux flock is not installed' }, async () => {
+    mkdirSync(data.downloads, { recursive: true });
+    // As another instance's download in flight would hold it.
+    const theirs = join(data.downloads, `${PRIVATE_PREFIX}theirs`);
+    mkdirSync(theirs);
+    writeFileSync(join(theirs, 'theirs.json'), '{"in":"flight"');
+    // A group of its own: the sleep holds the lock as well as flock.
+    const holder = spawn('flock', [theirs, 'sleep', '600'], { stdio: 'ignore', detached: true });
+    try {
+      await waitFor('the other process to hold its folder', () => locked(theirs), 5000);
+      const network = webkitProcessOf(appPid(data), 'WebKitNetworkPr');
+      assert.ok(network, 'no network process under the application');
+      const name = 'vorrel-held.json';
+      let paused = true;
+      try {
+        const { file, started } = await pauseWhenDecided(data.downloads, name, network, () =>
+          downloadFromPage(session, name, '{"x":1}\n', 1 << 20));
+        await started;
+        assert.equal(locked(dirname(file)), true, 'the application does not hold the folder of its download');
+        process.kill(network, 'SIGCONT');
+        paused = false;
+        await saved(join(data.downloads, name));
+        assert.equal(lstatExists(dirname(file)), false);
+      } finally {
+        if (paused) process.kill(network, 'SIGCONT');
+      }
+      assert.equal(readFileSync(join(theirs, 'theirs.json'), 'utf8'), '{"in":"flight"');
+    } finally {
+      process.kill(-holder.pid, 'SIGKILL');
+    }
+    await waitFor('the other process to let go', () => !locked(theirs), 5000);
+    // Given up, it goes with the next download.
+    await downloadFromPage(session, 'vorrel-after.json', '{"after":1}');
+    await saved(join(data.downloads, 'vorrel-after.json'));
+    assert.deepEqual(privateDirs(), []);
+    assert.deepEqual(readdirSync(data.downloads).sort(), ['vorrel-after.json', 'vorrel-held.json']);
+  });
+
+  it('gives the reason of a folder remounted read-only in flight, and removes what it left once writable', { skip: !hasXdotool && 'xdotool is not installed' }, async (t) => {
+    const network = webkitProcessOf(appPid(data), 'WebKitNetworkPr');
+    assert.ok(network, 'no network process under the application');
+    mkdirSync(data.downloads, { recursive: true });
+    const refused = mountTmpfs(data.downloads, 'size=80m');
+    if (refused) {
+      t.skip(`mounting a file system is not allowed here (${refused})`);
+      return;
+    }
+    const name = 'vorrel-read-only.json';
+    const logged = downloadLines(data).length;
+    let paused = true;
+    try {
+      // Read-only before the web view opens the file: a file open for
+      // writing would keep the remount from happening.
+      const { file, started } = await pauseWhenDecided(data.downloads, name, network, () =>
+        downloadFromPage(session, name, '{"x":1}\n', 8 << 20));
+      assert.equal(hasOpen(network, file), false, 'the web view opened the file before it could be paused');
+      await started;
+      // Nor may the shell, still reserving room in it: a command answered
+      // now was taken after its checks were done.
+      assert.equal((await invokeInPage(session, 'list_pistons')).ok, true);
+      execFileSync('mount', ['-o', 'remount,ro', data.downloads]);
+      process.kill(network, 'SIGCONT');
+      paused = false;
+      const line = await waitFor('the stderr line', () => downloadLines(data).length > logged && downloadLines(data).at(-1), 20000);
+      assert.equal(line, `download failed: cannot write ${join(data.downloads, name)}: Read-only file system`);
+      const [dialog] = await waitFor('the error dialog', () => dialogs()[0] && dialogs(), 10000, 100);
+      assert.deepEqual(await dialogLines(dialog), [`\u201C${name}\u201D was not saved`, 'Read-only file system']);
+      xdo('windowfocus', '--sync', dialog);
+      xdo('key', 'Return');
+      await waitFor('the dialog to close', () => dialogs().length === 0, 10000, 100);
+      // Nothing could be removed from a read-only folder.
+      assert.deepEqual(privateDirs(), [basename(dirname(file))]);
+
+      execFileSync('mount', ['-o', 'remount,rw', data.downloads]);
+      await downloadFromPage(session, name, '{"later":1}');
+      await saved(join(data.downloads, name));
+      assert.deepEqual(readdirSync(data.downloads), [name]);
+      assert.equal(readFileSync(join(data.downloads, name), 'utf8'), '{"later":1}');
+    } finally {
+      if (paused) process.kill(network, 'SIGCONT');
+      // Lazily: a download still writing there must not keep it over the
+      // folder the next test uses.
+      execFileSync('umount', ['-l', data.downloads]);
+    }
+  });
+
+  it('removes, at the next download after a restart, the folder of a download killed in flight', async () => {
+    const pid = appPid(data);
+    const network = webkitProcessOf(pid, 'WebKitNetworkPr');
+    assert.ok(network, 'no network process under the application');
+    const name = 'vorrel-killed.json';
+    const chunk = '{"x":1}\n';
+    const times = 8 << 20; // 64 MiB
+    // The application, paused once the web view writes, never moves the
+    // file the web view goes on writing; then it is killed.
+    let paused = false;
+    let killed = false;
+    try {
+      const started = downloadFromPage(session, name, chunk, times);
+      started.catch(() => {});
+      const file = await waitFor('the web view to write in the private folder', () =>
+        privateDirs().map((d) => join(data.downloads, d, name)).find((f) => existsSync(f) && statSync(f).size > 0),
+      20000, 1);
+      paused = true;
+      await pause(pid);
+      assert.equal(lstatExists(join(data.downloads, name)), false, 'the download was moved before the app could be paused');
+      await waitFor('the whole file in the private folder', () => statSync(file).size === chunk.length * times, 20000);
+      process.kill(pid, 'SIGKILL');
+      killed = true;
+      await waitFor('the network process to end', () => !running(network), 20000, 50);
+      assert.deepEqual(privateDirs(), [basename(dirname(file))]);
+    } finally {
+      if (paused && !killed) process.kill(pid, 'SIGCONT');
+    }
+    await endSession(session, data);
+    session = await launch(data);
+    await waitForReady(session);
+    await downloadFromPage(session, name, '{"after":"restart"}');
+    await saved(join(data.downloads, name));
+    assert.deepEqual(privateDirs(), []);
+    assert.equal(readFileSync(join(data.downloads, name), 'utf8'), '{"after":"restart"}');
   });
 });

@@ -37,10 +37,17 @@ struct Pending {
   std::string reason;       // why the shell gave it up, for the dialog
   std::string detail;       // the same with what was being done, for stderr
   bool failed = false;      // told already: "finished" follows "failed"
+  int lock = -1;            // an fd of private_dir holding its flock while it is in use; -1 once given up
+
+  Pending() = default;
+  Pending(const Pending&) = delete;
+  Pending& operator=(const Pending&) = delete;
+  ~Pending() {
+    if (lock >= 0) close(lock);
+  }
 };
 
 constexpr char kPendingKey[] = "vorrel-download";
-constexpr char kPrivatePrefix[] = ".vorrel-download-";
 
 Pending& pending(WebKitDownload* download) {
   auto* d = static_cast<Pending*>(g_object_get_data(G_OBJECT(download), kPendingKey));
@@ -51,12 +58,16 @@ Pending& pending(WebKitDownload* download) {
   return *d;
 }
 
-// Removes the private folder and what the web view left in it.
+// Removes the private folder and what the web view left in it. A folder
+// that cannot be removed now is given up all the same, for a later
+// download's sweep.
 void discard(Pending& d) {
   if (d.private_dir.empty()) return;
   g_unlink(d.file.c_str());
   g_rmdir(d.private_dir.c_str());
   d.private_dir.clear();
+  if (d.lock >= 0) close(d.lock);
+  d.lock = -1;
 }
 
 // The system's reason for err, for the dialog, and the same after what was
@@ -104,13 +115,17 @@ gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested,
     int err = errno;
     return give_up(download, "cannot create " + d.dir, err);
   }
-  // Inside the download directory, so the final move stays on one file system.
-  std::string private_dir = d.dir + "/" + kPrivatePrefix + "XXXXXX";
-  if (!g_mkdtemp_full(private_dir.data(), 0700)) {
-    int err = errno;
-    return give_up(download, "cannot write in " + d.dir, err);
+  // What downloads killed in flight, or in a folder turned read-only, left.
+  int dir_fd = open(d.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    sweep_private_dirs(dir_fd);
+    close(dir_fd);
   }
-  d.private_dir = private_dir;
+  // Inside the download directory, so the final move stays on one file system.
+  PrivateDir made;
+  if (int err = make_private_dir(d.dir, made)) return give_up(download, "cannot write in " + d.dir, err);
+  d.private_dir = made.path;
+  d.lock = made.lock;
   std::string path = free_download_path(d.dir, d.name, [](const std::string& p) {
     // A dangling link takes the name too: saving through it would write elsewhere.
     GStatBuf st;
@@ -183,8 +198,12 @@ void on_failed(WebKitDownload* download, GError* error, gpointer data) {
     // the file, and give that reason if not.
     int err = 0;
     if (!d.private_dir.empty()) {
-      g_unlink(d.file.c_str());
-      err = make_reserved_file(d.file, d.length > 0 ? d.length : 1);
+      // A file that cannot be removed (the folder turned read-only) gives
+      // the reason itself: made again, it would only say "File exists".
+      if (g_unlink(d.file.c_str()) != 0 && errno != ENOENT)
+        err = errno;
+      else
+        err = make_reserved_file(d.file, d.length > 0 ? d.length : 1);
     }
     if (err != 0) {
       set_reason(d, "cannot write " + d.dir + "/" + d.shown, err);
