@@ -1,7 +1,6 @@
 #pragma once
 // Where a download started by the page is saved: the rules without the file
-// system, and the private folders it is written in, without GTK, so they
-// can be checked on their own.
+// system, so they can be checked on their own.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -35,26 +34,5 @@ std::string free_download_path(std::string_view dir, std::string_view name,
 // The directory downloads go to: the user's download directory as the
 // desktop names it, or home/Downloads, the usual default, when it names none.
 std::string download_dir(const char* special_download_dir, std::string_view home);
-
-// The web view writes a download in a private folder of ours (0700) in the
-// download directory. The download using one holds an exclusive flock on
-// it, so that a folder left by one that was killed or could not remove it
-// is told apart from one in use, in this or another running instance.
-inline constexpr char kPrivateDirPrefix[] = ".vorrel-download-";
-
-struct PrivateDir {
-  std::string path;  // dir/kPrivateDirPrefix and six random characters
-  int lock = -1;     // an fd of it holding the flock; closing it gives the folder up
-};
-
-// Makes a private folder in dir, locked; 0 or the errno.
-[[nodiscard]] int make_private_dir(const std::string& dir, PrivateDir& made);
-
-// Removes, from the directory open as dir_fd, the private folders of ours
-// that no download holds, with the files and links in them. Nothing else is
-// touched: no link is followed, and a folder of another user, one in use
-// and a folder inside one are left. Failures are silent: what is left now
-// is tried again by the next download.
-void sweep_private_dirs(int dir_fd);
 
 }  // namespace vorrel::shell

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/download_folder.h"
 #include "shell/download_name.h"
 #include "shell/runtime.h"
 

@@ -1,0 +1,116 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "shell/download_folder.h"
+
+namespace vorrel::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own, removed with all in it at the end.
+struct ScratchDir {
+  fs::path path;
+  ScratchDir() {
+    std::string templ = (fs::temp_directory_path() / "vorrel-download-test-XXXXXX").string();
+    if (mkdtemp(templ.data())) path = templ;
+  }
+  ~ScratchDir() {
+    if (!path.empty()) fs::remove_all(path);
+  }
+};
+
+void write_file(const fs::path& p, const char* text) { std::ofstream(p) << text; }
+
+bool there(const fs::path& p) { return fs::exists(fs::symlink_status(p)); }
+
+// Holds the download folder open as an fd for a sweep.
+struct DirFd {
+  int fd;
+  explicit DirFd(const fs::path& p) : fd(open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~DirFd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+TEST(DownloadFolder, SweepRemovesOnlyThePrivateFoldersNoDownloadHolds) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  const fs::path downloads = scratch.path / "Downloads", elsewhere = scratch.path / "elsewhere";
+  fs::create_directories(downloads);
+  fs::create_directories(elsewhere);
+  write_file(elsewhere / "linked.json", "a user's file");
+
+  // Left by a download killed in flight, with a link put in it.
+  const fs::path left = downloads / ".vorrel-download-Ab12Cd";
+  fs::create_directory(left);
+  write_file(left / "vorrel-calibration.json", "{\"complete\":true}");
+  fs::create_symlink(elsewhere / "linked.json", left / "link.json");
+  // In use: the lock held through an open file description of the test's own.
+  const fs::path held = downloads / ".vorrel-download-Ef34Gh";
+  fs::create_directory(held);
+  write_file(held / "in-flight.json", "{");
+  int held_fd = open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(held_fd, LOCK_EX | LOCK_NB), 0);
+  // Named like ours, but no folder of ours.
+  fs::create_directory(downloads / "vorrel-download-notes");
+  write_file(downloads / "vorrel-download-notes" / "a.json", "{}");
+  fs::create_directory_symlink(elsewhere, downloads / ".vorrel-download-link");
+  write_file(downloads / ".vorrel-download-file", "a user's file");
+
+  struct Case {
+    const char* label;
+    fs::path path;
+    bool kept;
+  };
+  std::vector<Case> cases = {
+      {"a leftover folder is removed", left, false},
+      {"the file its link named is not", elsewhere / "linked.json", true},
+      {"a folder in use is kept", held / "in-flight.json", true},
+      {"a folder of another name is kept", downloads / "vorrel-download-notes" / "a.json", true},
+      {"a link to a folder is kept", downloads / ".vorrel-download-link", true},
+      {"and so is the folder it names", elsewhere / "linked.json", true},
+      {"a file of that name is kept", downloads / ".vorrel-download-file", true},
+  };
+  // Root may give a folder away; anyone else may not.
+  const fs::path foreign = downloads / ".vorrel-download-Ij56Kl";
+  fs::create_directory(foreign);
+  if (chown(foreign.c_str(), 65534, 65534) == 0) cases.push_back({"another user's folder is kept", foreign, true});
+
+  sweep_private_dirs(DirFd(downloads).fd);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(there(c.path), c.kept);
+  }
+  close(held_fd);
+  sweep_private_dirs(DirFd(downloads).fd);
+  EXPECT_FALSE(there(held)) << "once given up";
+}
+
+TEST(DownloadFolder, AFolderMadeForADownloadIsPrivateAndKeptUntilGivenUp) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  PrivateDir made;
+  ASSERT_EQ(make_private_dir(scratch.path.string(), made), 0);
+  EXPECT_EQ(fs::path(made.path).parent_path(), scratch.path);
+  EXPECT_TRUE(fs::path(made.path).filename().string().starts_with(kPrivateDirPrefix));
+  EXPECT_EQ(fs::status(made.path).permissions(), fs::perms::owner_all);
+  write_file(fs::path(made.path) / "vorrel-calibration.json", "{");
+
+  DirFd downloads(scratch.path);
+  sweep_private_dirs(downloads.fd);
+  EXPECT_TRUE(there(fs::path(made.path) / "vorrel-calibration.json"));
+  close(made.lock);
+  sweep_private_dirs(downloads.fd);
+  EXPECT_FALSE(there(made.path));
+}
+
+}  // namespace
+}  // namespace vorrel::shell
