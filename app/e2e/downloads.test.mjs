@@ -7,7 +7,9 @@
 // numbering, and a link put at a download's name while it is being written
 // is neither followed nor replaced. A private folder a download could not
 // remove (the application killed in flight, the folder turned read-only) is
-// removed by a later one, while one a live download holds is kept.
+// removed by a later one, while one a live download holds is kept, and so
+// is a folder mounted at such a name, with what is in it. The window goes on
+// answering while a download's sweep removes thousands of leftovers.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import {
@@ -17,7 +19,7 @@ import {
 import { basename, dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, webkitProcessOf } from './harness.mjs';
-import { clickText, openScreen, waitForReady, waitForText } from './page.mjs';
+import { clickText, openScreen, percentiles, reportTiming, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 import { clearSelection, has, hasXdotool, selectionText, windowsNamed, xdo } from './x11.mjs';
 
@@ -336,11 +338,33 @@ const locked = (path) => spawnSync('flock', ['-n', path, 'true']).status !== 0;
 // Whether process pid still runs (a zombie counts as ended).
 const running = (pid) => ![undefined, 'Z'].includes(processState(pid));
 
+// Whether the application's sweep of leftover folders runs: its thread is
+// listed under the process by its name.
+const sweeping = (pid) =>
+  readdirSync(`/proc/${pid}/task`).some((task) => {
+    try {
+      return readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim() === 'vorrel-sweep';
+    } catch {
+      return false;
+    }
+  });
+
+// Makes `count` folders in dir as downloads killed in flight leave them,
+// each with the file its web view was writing.
+function leaveFolders(dir, count, tag) {
+  for (let i = 0; i < count; ++i) {
+    const folder = join(dir, `${PRIVATE_PREFIX}${tag}${i}`);
+    mkdirSync(folder);
+    writeFileSync(join(folder, 'vorrel-calibration.json'), '{"left":');
+  }
+}
+
 describe('private folders that downloads leave behind', { timeout: 240000 }, () => {
   const data = newDataHome('leftovers');
   let session;
   const privateDirs = () => readdirSync(data.downloads).filter((f) => f.startsWith(PRIVATE_PREFIX));
   const saved = (path) => waitFor(`the saved line of ${path}`, () => downloadLines(data).includes(`download saved: ${path}`), 30000);
+  const sweepEnded = () => waitFor('the sweep to end', () => !sweeping(appPid(data)), 60000, 20);
 
   before(async () => {
     session = await launch(data);
@@ -469,5 +493,100 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
     await saved(join(data.downloads, name));
     assert.deepEqual(privateDirs(), []);
     assert.equal(readFileSync(join(data.downloads, name), 'utf8'), '{"after":"restart"}');
+  });
+
+  it("keeps the files of a folder mounted at a private folder's name", async (t) => {
+    // Beside the download folder, on the same file system: only the mount
+    // tells the two apart.
+    const outside = join(dirname(data.downloads), 'outside');
+    mkdirSync(join(outside, 'sub'), { recursive: true });
+    writeFileSync(join(outside, 'setup.json'), '{"a user":"file"}');
+    writeFileSync(join(outside, 'sub', 'inner.json'), '{"inner":1}');
+    const mounted = join(data.downloads, `${PRIVATE_PREFIX}mnt`);
+    mkdirSync(mounted);
+    leaveFolders(data.downloads, 1, 'killed');
+    try {
+      execFileSync('mount', ['--bind', outside, mounted], { stdio: 'pipe' });
+    } catch (e) {
+      rmSync(mounted, { recursive: true });
+      t.skip(`mounting is not allowed here (${String(e.stderr || e.message).trim()})`);
+      return;
+    }
+    try {
+      const name = 'vorrel-beside-mount.json';
+      await downloadFromPage(session, name, '{"beside":"mount"}');
+      await saved(join(data.downloads, name));
+      await sweepEnded();
+      assert.deepEqual(privateDirs(), [basename(mounted)]);
+      assert.equal(readFileSync(join(outside, 'setup.json'), 'utf8'), '{"a user":"file"}');
+      assert.equal(readFileSync(join(outside, 'sub', 'inner.json'), 'utf8'), '{"inner":1}');
+    } finally {
+      execFileSync('umount', [mounted]);
+      rmSync(mounted, { recursive: true });
+    }
+  });
+
+  it('answers the page while the sweep of a download removes 10,000 leftovers, and lands the download whole', async () => {
+    leaveFolders(data.downloads, 10000, 'many');
+    const name = 'vorrel-swept.json';
+    const text = '{"swept":true}';
+    await downloadFromPage(session, name, text);
+    // Commands one after another until the sweep is done, each timed from
+    // here, not in the page: a window that does not answer holds the
+    // driver's call before the page sees it.
+    const left = () => privateDirs().filter((f) => f.includes('many')).length;
+    const answers = [];
+    while (left() > 0) {
+      const t0 = performance.now();
+      const answer = await invokeInPage(session, 'list_pistons');
+      answers.push({ ms: performance.now() - t0, left: left() });
+      assert.equal(answer.ok, true);
+    }
+    const slowest = Math.max(...answers.map((a) => a.ms));
+    const during = answers.filter((a) => a.left > 0 && a.left < 10000);
+    console.log(`commands during the sweep: ${during.length} of ${answers.length}, slowest ${slowest.toFixed(0)} ms`);
+    assert.ok(during.length > 0, 'no command was answered while the sweep ran');
+    assert.ok(slowest < 2000, `a command took ${slowest.toFixed(0)} ms`);
+    await saved(join(data.downloads, name));
+    assert.equal(readFileSync(join(data.downloads, name), 'utf8'), text);
+    await sweepEnded();
+    assert.deepEqual(privateDirs(), []);
+  });
+
+  it('reports the click-to-file time of an export in an empty folder, one of 100,000 files and one of 1,000 leftovers', async () => {
+    rmSync(data.downloads, { recursive: true });
+    mkdirSync(data.downloads);
+    await openScreen(session, 'Shocks & Pistons');
+    const file = join(data.downloads, 'vorrel-calibration.json');
+    // From the click in the page to the file under its name, both on the
+    // system clock; each export's sweep ends before the next begins.
+    const exportOnce = async () => {
+      const logged = downloadLines(data).length;
+      const clicked = await session.execute(
+        `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === 'Export calibration');
+         const t = Date.now();
+         b.click();
+         return t;`,
+      );
+      const landed = await waitFor('the export', () => existsSync(file) && Date.now(), 20000, 1);
+      await waitFor('the saved line', () => downloadLines(data).length > logged, 10000);
+      await sweepEnded();
+      rmSync(file);
+      return landed - clicked;
+    };
+    const trials = async (prepare) => {
+      const ms = [];
+      for (let i = 0; i < 9; ++i) {
+        prepare?.(i);
+        ms.push(await exportOnce());
+      }
+      return percentiles(ms);
+    };
+    const summary = { empty: await trials() };
+    summary.leftovers_1000 = await trials((i) => leaveFolders(data.downloads, 1000, `trial${i}-`));
+    for (let i = 0; i < 100000; ++i) writeFileSync(join(data.downloads, `ordinary-${i}.txt`), '');
+    summary.files_100000 = await trials();
+    rmSync(data.downloads, { recursive: true });
+    reportTiming('download-timing', summary);
   });
 });

@@ -2,21 +2,29 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vorrel::shell {
 
 namespace {
 
-// The names in the directory open as dir_fd, but "." and "..". Read
-// through an open of its own: fdopendir takes its fd over.
-std::vector<std::string> entries(int dir_fd) {
+// The names in the directory open as dir_fd, but "." and "..", that keep(name,
+// type) takes; the type is a dirent's d_type, DT_UNKNOWN where the file
+// system gives none. Read through an open of its own: fdopendir takes its
+// fd over.
+template <typename Keep>
+std::vector<std::string> entries(int dir_fd, Keep keep) {
   std::vector<std::string> names;
   int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return names;
@@ -27,7 +35,7 @@ std::vector<std::string> entries(int dir_fd) {
   }
   while (const dirent* e = readdir(dir)) {
     std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != ".." && keep(name, e->d_type)) names.emplace_back(name);
   }
   closedir(dir);
   return names;
@@ -40,6 +48,41 @@ bool still_at(int fd, const std::string& path) {
   return fstat(fd, &held) == 0 && held.st_nlink > 0 && lstat(path.c_str(), &at) == 0 &&
          held.st_dev == at.st_dev && held.st_ino == at.st_ino;
 }
+
+// What a sweep asks of a file: its type, owner and the mount it is on.
+std::optional<struct statx> look(int dir_fd, const char* name) {
+  struct statx st;
+  int flags = (*name ? 0 : AT_EMPTY_PATH) | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+  if (statx(dir_fd, name, flags, STATX_TYPE | STATX_UID | STATX_MNT_ID, &st) != 0) return std::nullopt;
+  return st;
+}
+
+// Whether a is on the mount b is on. The device alone misses a bind mount
+// of a folder of the same file system; a kernel that gives no mount id
+// (before 5.8) is left with the device.
+bool same_mount(const struct statx& a, const struct statx& b) {
+  if (a.stx_dev_major != b.stx_dev_major || a.stx_dev_minor != b.stx_dev_minor) return false;
+  if ((a.stx_mask & b.stx_mask & STATX_MNT_ID) && a.stx_mnt_id != b.stx_mnt_id) return false;
+  return !(a.stx_attributes_mask & a.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// The entries of the locked folder open as fd, if it may go whole: all of
+// them files or links on home's mount. A download leaves nothing else; a
+// folder or a mounted file in it could not be removed, and would leave the
+// folder half emptied.
+std::optional<std::vector<std::string>> removable_entries(int fd, const struct statx& home) {
+  bool plain = true;
+  std::vector<std::string> names = entries(fd, [&](std::string_view name, unsigned char) {
+    if (!plain) return false;
+    std::optional<struct statx> st = look(fd, std::string(name).c_str());
+    plain = st && (S_ISREG(st->stx_mode) || S_ISLNK(st->stx_mode)) && same_mount(*st, home);
+    return plain;
+  });
+  if (!plain) return std::nullopt;
+  return names;
+}
+
+std::atomic<bool> sweeping{false};
 
 }  // namespace
 
@@ -75,20 +118,51 @@ int make_private_dir(const std::string& dir, PrivateDir& made) {
 }
 
 void sweep_private_dirs(int dir_fd) {
-  for (const std::string& name : entries(dir_fd)) {
-    if (!name.starts_with(kPrivateDirPrefix)) continue;
+  std::optional<struct statx> home = look(dir_fd, "");
+  if (!home) return;
+  // A folder or, where the file system does not say, anything of our name.
+  std::vector<std::string> candidates = entries(dir_fd, [](std::string_view name, unsigned char type) {
+    return (type == DT_DIR || type == DT_UNKNOWN) && name.starts_with(kPrivateDirPrefix);
+  });
+  for (const std::string& name : candidates) {
     // Not followed if a link, and refused if no folder.
     int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      // unlinkat removes a link, never what it names; a folder inside
-      // (none of ours makes one) is refused, and so this one stays.
-      for (const std::string& entry : entries(fd)) unlinkat(fd, entry.c_str(), 0);
-      unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR);
+    // Opened through a mount point, fd is the mounted folder: another mount.
+    std::optional<struct statx> st = look(fd, "");
+    if (st && st->stx_uid == geteuid() && same_mount(*st, *home) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Checked whole before anything goes; unlinkat removes a link, never
+      // what it names.
+      if (std::optional<std::vector<std::string>> inside = removable_entries(fd, *home)) {
+        for (const std::string& entry : *inside) unlinkat(fd, entry.c_str(), 0);
+        unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR);
+      }
     }
     close(fd);
   }
 }
+
+bool start_sweep(std::string dir) {
+  if (sweeping.exchange(true)) return false;
+  try {
+    std::thread([dir = std::move(dir)] {
+      // Named, so that it can be told apart in a process list.
+      pthread_setname_np(pthread_self(), kSweepThreadName);
+      int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) {
+        sweep_private_dirs(fd);
+        close(fd);
+      }
+      sweeping = false;
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had now: the next download tries again.
+    sweeping = false;
+    return false;
+  }
+  return true;
+}
+
+bool sweep_running() { return sweeping; }
 
 }  // namespace vorrel::shell

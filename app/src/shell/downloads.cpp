@@ -116,12 +116,9 @@ gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested,
     int err = errno;
     return give_up(download, "cannot create " + d.dir, err);
   }
-  // What downloads killed in flight, or in a folder turned read-only, left.
-  int dir_fd = open(d.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    sweep_private_dirs(dir_fd);
-    close(dir_fd);
-  }
+  // What downloads killed in flight, or in a folder turned read-only, left;
+  // this download does not wait for it.
+  start_sweep(d.dir);
   // Inside the download directory, so the final move stays on one file system.
   PrivateDir made;
   if (int err = make_private_dir(d.dir, made)) return give_up(download, "cannot write in " + d.dir, err);

@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "shell/download_folder.h"
@@ -64,6 +67,15 @@ TEST(DownloadFolder, SweepRemovesOnlyThePrivateFoldersNoDownloadHolds) {
   write_file(downloads / "vorrel-download-notes" / "a.json", "{}");
   fs::create_directory_symlink(elsewhere, downloads / ".vorrel-download-link");
   write_file(downloads / ".vorrel-download-file", "a user's file");
+  // Ours by name, but holding what no download leaves: all of it stays.
+  const fs::path notes = downloads / ".vorrel-download-notes";
+  fs::create_directories(notes / "sub");
+  write_file(notes / "sub" / "inner.txt", "a user's note");
+  write_file(notes / "top.txt", "a user's note");
+  const fs::path piped = downloads / ".vorrel-download-fifo";
+  fs::create_directory(piped);
+  write_file(piped / "beside.json", "{}");
+  ASSERT_EQ(mkfifo((piped / "pipe").c_str(), 0600), 0);
 
   struct Case {
     const char* label;
@@ -78,6 +90,10 @@ TEST(DownloadFolder, SweepRemovesOnlyThePrivateFoldersNoDownloadHolds) {
       {"a link to a folder is kept", downloads / ".vorrel-download-link", true},
       {"and so is the folder it names", elsewhere / "linked.json", true},
       {"a file of that name is kept", downloads / ".vorrel-download-file", true},
+      {"a folder inside one is kept", notes / "sub" / "inner.txt", true},
+      {"and so is the file beside it", notes / "top.txt", true},
+      {"a pipe is kept", piped / "pipe", true},
+      {"and so is the file beside it", piped / "beside.json", true},
   };
   // Root may give a folder away; anyone else may not.
   const fs::path foreign = downloads / ".vorrel-download-Ij56Kl";
@@ -110,6 +126,32 @@ TEST(DownloadFolder, AFolderMadeForADownloadIsPrivateAndKeptUntilGivenUp) {
   close(made.lock);
   sweep_private_dirs(downloads.fd);
   EXPECT_FALSE(there(made.path));
+}
+
+// Waits, up to a minute, for the sweep start_sweep began to end.
+bool sweep_ended() {
+  for (int i = 0; i < 6000 && sweep_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !sweep_running();
+}
+
+TEST(DownloadFolder, ASweepRunsOnAThreadOfItsOwnAndOneAtATime) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  // Enough that the sweep is still running when the caller goes on.
+  constexpr int kLeftovers = 2000;
+  for (int i = 0; i < kLeftovers; ++i) {
+    const fs::path left = scratch.path / (kPrivateDirPrefix + std::to_string(i));
+    fs::create_directory(left);
+    write_file(left / "vorrel-calibration.json", "{");
+  }
+  ASSERT_TRUE(start_sweep(scratch.path.string()));
+  // Refused, so the first one still runs: its caller did not wait for it.
+  EXPECT_FALSE(start_sweep(scratch.path.string())) << "a second sweep while the first runs";
+  ASSERT_TRUE(sweep_ended());
+  EXPECT_TRUE(fs::is_empty(scratch.path));
+  // Once it has ended, the next one may start.
+  EXPECT_TRUE(start_sweep(scratch.path.string()));
+  EXPECT_TRUE(sweep_ended());
 }
 
 }  // namespace
