@@ -25,7 +25,8 @@ import {
 
 interface Props {
   grid: readonly number[];
-  onCurve: (curve: DampingCurve) => void;
+  // Why the curve was refused, shown here as well; '' when it was taken.
+  onCurve: (curve: DampingCurve) => string;
   onCancel: () => void;
 }
 
@@ -105,8 +106,8 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
 
   const build = () => {
     const built = buildTracedCurve(trace, grid, units);
-    if ('message' in built) setMessage(built.message);
-    else onCurve(built.curve);
+    const refusal = 'message' in built ? built.message : onCurve(built.curve);
+    if (refusal) setMessage(refusal);
   };
 
   const modeButton = (mode: TracerMode, text: string) => (

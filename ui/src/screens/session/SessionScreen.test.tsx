@@ -178,7 +178,7 @@ describe('SessionScreen', () => {
     expect(bridge.calls.slice(before).map((c) => c.name)).toEqual([]);
   });
 
-  it('gas the entry cannot read sends no suggestion and no measured run, and keeps a traced curve in its tracer', async () => {
+  it('gas the entry cannot read sends no suggestion and no measured run, and keeps a traced curve in its tracer, saying why beside its Build button', async () => {
     installFakePicture();
     const bridge = await setup();
     await click('Suggest stack');
@@ -198,15 +198,22 @@ describe('SessionScreen', () => {
     await trace();
     await click('Build curve → import & correct');
     expect(alert()).toBe(GAS);
+    // Said in the tracer too, beside the button the user pressed.
+    const besideBuild = () => button('Build curve → import & correct').previousElementSibling?.textContent;
+    expect(besideBuild()).toBe(GAS);
     expect(screen.getByRole('heading', { name: 'Trace from graph image' })).toBeTruthy();
     expect(button('Trace compression (2)')).toBeTruthy();
     expect(bridge.names()).toEqual(['compute_target', 'suggest']);
     expect(shown('Correction')).toBe(false);
+    // The next click in the tracer takes its copy away, as for its own refusals.
+    await click('undo reb');
+    expect(besideBuild()).not.toBe(GAS);
+    expect(alert()).toBe(GAS);
 
     // A number typed over it goes out, and the kept curve is built with it.
     act(() => typeInto(gas, '180', false));
     await click('Build curve → import & correct');
-    expect(alert()).toBeNull();
+    expect(screen.queryByText(GAS)).toBeNull();
     expect(bridge.names().slice(2)).toEqual(['get_shock', 'import_run_and_correct', 'list_pistons']);
     expect(bridge.calls.find((c) => c.name === 'import_run_and_correct')!.args.gasPsi).toBe(180);
     await click('Suggest stack');
