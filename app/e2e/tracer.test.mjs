@@ -5,8 +5,10 @@
 // places nothing. A build with both Y references left at one value is
 // refused and keeps every point; once the reference is set again the build
 // stores a run whose curve is checked against the plot's known forces in the
-// database file. Screenshots of the chooser, the traced canvas and the
-// correction; then the time from a click on the canvas to its dot.
+// database file. Gas typed as text its entry cannot read refuses the build,
+// and the tracer says so beside its Build button, in view. Screenshots of
+// the chooser, the traced canvas and the correction; then the time from a
+// click on the canvas to its dot.
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -40,6 +42,33 @@ const BUILD = 'Build curve → import & correct';
 // The corners of the curves that lie on the target's grid span, clicked as a tuner would.
 const SPEEDS = [1, 3, 6, 10, 15, 20, 25];
 const forceOf = (curve, ips) => curve.find(([v]) => v === ips)[1];
+const GAS = 'Gas / IFP (psi)';
+const GAS_REFUSED = 'Gas / IFP (psi) is not a number.';
+
+// Scrolls the page as a user does, until the button just shows at the
+// window's bottom edge, and clicks it with the mouse.
+async function scrollToAndClick(session, text) {
+  const at = await session.execute(
+    `const b = [...document.querySelectorAll('main.content button')].find((e) => e.textContent.trim() === arguments[0]);
+     b.scrollIntoView({ block: 'end' });
+     const r = b.getBoundingClientRect();
+     return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`,
+    [text],
+  );
+  await session.clickAt(...at);
+}
+// Where the tracer's message reading `text` lies on screen, beside the
+// window's inner size and the screen's error place; null without it.
+const tracerMessage = (session, text) =>
+  session.execute(
+    `const panel = [...document.querySelectorAll('.panel')].find((p) => p.querySelector('h2')?.textContent === arguments[0]);
+     const m = panel && [...panel.querySelectorAll('p')].find((p) => p.textContent === arguments[1]);
+     if (!m) return null;
+     const r = m.getBoundingClientRect();
+     return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, next: m.nextElementSibling?.textContent,
+              innerWidth, innerHeight, alert: document.querySelector('main.content [role=alert]')?.innerText ?? null };`,
+    [TRACER, text],
+  );
 
 // Where the picture is shown: the canvas's box inside its border, in viewport pixels.
 const shownPicture = (session) =>
@@ -213,9 +242,30 @@ describe('graph tracer', { timeout: 600000 }, () => {
     await reference('✓ Y ref 2 (lbf)', 1000, PLOT.left, pictureY(1000));
     assert.doesNotMatch(await panelText(session, TRACER), /Give the two/);
 
-    await clickText(session, BUILD);
+    // Gas typed with a letter O for a zero, then the user scrolls back down
+    // to build: nothing is sent, and the tracer says why beside the button
+    // clicked, in view, as well as the screen's error place far above.
+    assert.deepEqual(await retypeByLabel(session, GAS, '0.2O'), ['', true]);
+    await scrollToAndClick(session, BUILD);
+    const shown = await waitFor('the gas refusal in the tracer', () => tracerMessage(session, GAS_REFUSED));
+    const inView = shown.top >= 0 && shown.bottom <= shown.innerHeight && shown.left >= 0 && shown.right <= shown.innerWidth;
+    assert.ok(inView, JSON.stringify(shown));
+    assert.equal(shown.next, BUILD);
+    assert.equal(shown.alert, GAS_REFUSED);
+    assert.deepEqual(await session.windowRect().then(({ width, height }) => [width, height]), [1440, 900]);
+    assert.equal((await buttonTexts(session)).join('|'), traced.join('|'));
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await panelText(session, 'Correction'), null);
+    assert.equal(sql(data.db, 'SELECT count(*) FROM dyno_runs'), '0');
+    assert.equal(sql(data.db, 'SELECT group_concat(json) FROM pistons'), pistonRows);
+    await saveShot(session, 'tracer-02-gas-refused');
+
+    // A readable gas: the kept curve is built and goes, and the tracer with its message.
+    assert.deepEqual(await retypeByLabel(session, GAS, '150'), ['150', false]);
+    await scrollToAndClick(session, BUILD);
     await waitForPanel(session, 'Correction', true, 120000);
     assert.equal(await panelText(session, TRACER), null);
+    assert.equal(await session.execute("return document.querySelector('main.content [role=alert]')?.innerText ?? null;"), null);
     assert.ok(await panelText(session, 'Dyno import'));
 
     // The stored run: the plot's forces on the target's grid, within what a click can resolve.

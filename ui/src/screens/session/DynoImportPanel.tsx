@@ -8,8 +8,8 @@ interface Props {
   busy: boolean;
   grid: readonly number[];
   suggested: DampingCurve | null;
-  // false: the screen refused the curve and sent nothing.
-  onMeasured: (curve: DampingCurve) => boolean;
+  // Why the screen refused the curve and sent nothing; '' when it took it.
+  onMeasured: (curve: DampingCurve) => string;
 }
 
 // Fewer than two readable rows give no curve; say what is wanted rather than do nothing.
@@ -45,7 +45,9 @@ export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Pr
         onCancel={() => setTracing(false)}
         onCurve={(curve) => {
           // A refused curve keeps the tracer, its picture and its points.
-          if (onMeasured(curve)) setTracing(false);
+          const refusal = onMeasured(curve);
+          if (!refusal) setTracing(false);
+          return refusal;
         }}
       />
     );

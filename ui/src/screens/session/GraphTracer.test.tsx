@@ -16,7 +16,7 @@ let fake: ReturnType<typeof installFakePicture>;
 
 function open(units: Units = 'imperial') {
   useAppStore.setState({ units });
-  const onCurve = vi.fn<(c: DampingCurve) => void>();
+  const onCurve = vi.fn<(c: DampingCurve) => string>(() => '');
   const onCancel = vi.fn();
   const view = render(<GraphTracer grid={GRID} onCurve={onCurve} onCancel={onCancel} />);
   return { onCurve, onCancel, view };

@@ -1,4 +1,4 @@
-import { useEffect, useId, useRef, useState, type ChangeEvent, type MouseEvent } from 'react';
+import { useEffect, useId, useLayoutEffect, useRef, useState, type ChangeEvent, type MouseEvent } from 'react';
 import { NumberInput } from '../../components/NumberInput';
 import { useAppStore } from '../../store';
 import type { DampingCurve } from '../../types';
@@ -25,7 +25,8 @@ import {
 
 interface Props {
   grid: readonly number[];
-  onCurve: (curve: DampingCurve) => void;
+  // Why the curve was refused, shown here as well; '' when it was taken.
+  onCurve: (curve: DampingCurve) => string;
   onCancel: () => void;
 }
 
@@ -59,6 +60,9 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
   const choice = useRef(0);
   const address = useRef<string | null>(null);
   const valueId = useId();
+  // Counts the builds the screen refused; each brings the message and the Build button into view.
+  const [screenRefusals, setScreenRefusals] = useState(0);
+  const buildArea = useRef<HTMLDivElement>(null);
 
   useEffect(
     () => () => {
@@ -103,10 +107,20 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
     setTrace((t) => clickAt(t, at, refValue));
   };
 
+  // The screen tells a refusal in its error place, far above, and the page
+  // shifts down as that appears: before it is drawn, the message here and
+  // the Build button are scrolled back to where the user clicked.
+  useLayoutEffect(() => {
+    if (screenRefusals > 0) buildArea.current?.scrollIntoView({ block: 'nearest' });
+  }, [screenRefusals]);
+
   const build = () => {
     const built = buildTracedCurve(trace, grid, units);
-    if ('message' in built) setMessage(built.message);
-    else onCurve(built.curve);
+    if ('message' in built) return setMessage(built.message);
+    const refusal = onCurve(built.curve);
+    if (!refusal) return;
+    setMessage(refusal);
+    setScreenRefusals((n) => n + 1);
   };
 
   const modeButton = (mode: TracerMode, text: string) => (
@@ -168,10 +182,12 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
           </div>
           <p className="hint">{modeHint(trace.mode, units)}</p>
           <canvas ref={canvas} width={CANVAS_WIDTH} height={CANVAS_HEIGHT} style={canvasStyle} onClick={click} />
-          {refusal}
-          <button type="button" className="btn" style={{ marginTop: 8 }} onClick={build}>
-            Build curve → import &amp; correct
-          </button>
+          <div ref={buildArea}>
+            {refusal}
+            <button type="button" className="btn" style={{ marginTop: 8 }} onClick={build}>
+              Build curve → import &amp; correct
+            </button>
+          </div>
         </>
       )}
     </div>

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { deferred, type Handler, installFakeBridge, removeFakeBridge } from '../../test/fakeBridge';
 import type { Corner, DynoRun } from '../../types';
@@ -178,8 +178,14 @@ describe('SessionScreen', () => {
     expect(bridge.calls.slice(before).map((c) => c.name)).toEqual([]);
   });
 
-  it('gas the entry cannot read sends no suggestion and no measured run, and keeps a traced curve in its tracer', async () => {
+  it('gas the entry cannot read sends no suggestion and no measured run, and keeps a traced curve in its tracer, saying why beside its Build button', async () => {
     installFakePicture();
+    // jsdom scrolls nothing: what is asked to come into view is written down.
+    const intoView: string[] = [];
+    Element.prototype.scrollIntoView = function (this: Element) {
+      intoView.push(this.textContent ?? '');
+    };
+    onTestFinished(() => void delete (Element.prototype as Partial<Element>).scrollIntoView);
     const bridge = await setup();
     await click('Suggest stack');
     const gas = screen.getByLabelText('Gas / IFP (psi)');
@@ -198,15 +204,24 @@ describe('SessionScreen', () => {
     await trace();
     await click('Build curve → import & correct');
     expect(alert()).toBe(GAS);
+    // Said in the tracer too, beside the button the user pressed, and both
+    // brought back into view as the error place above shifts the page.
+    const besideBuild = () => button('Build curve → import & correct').previousElementSibling?.textContent;
+    expect(besideBuild()).toBe(GAS);
+    expect(intoView).toEqual([`${GAS}Build curve → import & correct`]);
     expect(screen.getByRole('heading', { name: 'Trace from graph image' })).toBeTruthy();
     expect(button('Trace compression (2)')).toBeTruthy();
     expect(bridge.names()).toEqual(['compute_target', 'suggest']);
     expect(shown('Correction')).toBe(false);
+    // The next click in the tracer takes its copy away, as for its own refusals.
+    await click('undo reb');
+    expect(besideBuild()).not.toBe(GAS);
+    expect(alert()).toBe(GAS);
 
     // A number typed over it goes out, and the kept curve is built with it.
     act(() => typeInto(gas, '180', false));
     await click('Build curve → import & correct');
-    expect(alert()).toBeNull();
+    expect(screen.queryByText(GAS)).toBeNull();
     expect(bridge.names().slice(2)).toEqual(['get_shock', 'import_run_and_correct', 'list_pistons']);
     expect(bridge.calls.find((c) => c.name === 'import_run_and_correct')!.args.gasPsi).toBe(180);
     await click('Suggest stack');

@@ -59,15 +59,16 @@ export function useValvingSession() {
     );
   }, [vehicleId, corner]);
 
-  // A pressure that cannot be read is refused where the screen tells its failures.
-  const gasRefused = () => {
+  // A pressure that cannot be read is refused where the screen tells its
+  // failures; the refusal, '' when the request may go.
+  const refuseGas = (): string => {
     const refusal = gasRefusal(gasPsi);
     if (refusal) setError(refusal);
-    return refusal !== '';
+    return refusal;
   };
 
   const requestSuggestion = async () => {
-    if (!vehicleId || gasRefused()) return;
+    if (!vehicleId || refuseGas()) return;
     const tag = session.current;
     begin();
     setError('');
@@ -111,13 +112,15 @@ export function useValvingSession() {
     }
   };
 
-  // Whether the curve was taken: false only when it was refused for the gas
-  // entry, so that a traced curve can stay in its tracer to be built again.
-  const importMeasured = (curve: DampingCurve): boolean => {
-    if (!vehicleId || !target || !suggestion) return true;
-    if (gasRefused()) return false;
-    void sendMeasured(curve, suggestion.stack);
-    return true;
+  // Why the curve was refused; '' when it was taken, or dropped for want of
+  // a proposal to test. Only the gas entry refuses one, so that a traced
+  // curve can stay in its tracer to be built again, and the tracer can say
+  // why beside its Build button, far below the screen's error place.
+  const importMeasured = (curve: DampingCurve): string => {
+    if (!vehicleId || !target || !suggestion) return '';
+    const refusal = refuseGas();
+    if (!refusal) void sendMeasured(curve, suggestion.stack);
+    return refusal;
   };
 
   // No command: the corrected stack becomes the proposal the next run tests.
