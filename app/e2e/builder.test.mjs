@@ -2,13 +2,15 @@
 // compression line, metric redraws without asking again, another piston
 // starts from its own default stack; the edit-to-chart time over 50 edits
 // and ten quick keystrokes that must leave the chart on the last stack;
-// typed keys stay as typed in a count and in the gas entry, and a typo the
-// OD entry cannot read sends nothing and leaves the chart as it was.
+// typed keys stay as typed in a count and in the gas entry, a typo the OD
+// entry cannot read sends nothing and leaves the chart as it was, and a
+// thickness typed with a decimal comma is named under the chart.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
 import {
   clickText,
+  ERASE,
   openScreen,
   percentiles,
   recordCommands,
@@ -17,6 +19,7 @@ import {
   saveShot,
   sentCommands,
   setValue,
+  textOf,
   timeInPage,
   typeByLabel,
   valuesByLabel,
@@ -188,6 +191,7 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     await session.sendKeys(od, 'O');
     const state = (css) => session.execute('const el = document.querySelector(arguments[0]); return [el.value, el.validity.badInput];', [css]);
     assert.deepEqual(await state(OD), ['', true]);
+    assert.equal(await textOf(session, 'main.content [role=alert]'), 'compression shim 1 OD is not a number.');
     // Nor is the gas edited meanwhile sent with it.
     assert.deepEqual(await retypeByLabel(session, 'Gas / IFP (psi)', '160'), ['160', false]);
     await new Promise((r) => setTimeout(r, 600));
@@ -208,5 +212,40 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     assert.equal(stack.compression.shims[0].od_m, Number(odText) * 0.0254);
     assert.equal(stack.gas_pressure_pa, 160 * 6894.757293168);
     await settled('the curve of the mended stack');
+  });
+
+  it('names a thickness typed with a decimal comma under the chart until it reads', async () => {
+    await settled('a quiet chart');
+    const line = () => session.execute(`return document.querySelector('main.content [role=alert]')?.innerText ?? null;`);
+    assert.equal(await line(), null);
+    const thk = await session.find(THK);
+    await session.sendKeys(thk, ERASE);
+    await settled('the emptied entry');
+    const before = (await sent()).length;
+    // The 0 is read and predicted on its own key; "0," is not a number.
+    await session.sendKeys(thk, '0,015');
+    assert.deepEqual(await session.execute('const el = document.querySelector(arguments[0]); return [el.value, el.validity.badInput];', [THK]), ['', true]);
+    const named = await waitFor('the line under the chart', line);
+    assert.equal(named, 'compression shim 1 thk is not a number.');
+    const drawn = await settled('the curve of the 0 on its own');
+    const predicts = (await sent()).slice(before).filter((c) => c.name === 'predict');
+    assert.deepEqual(predicts.map((c) => c.args.stack.compression.shims[0].thickness_m), [0]);
+    // In the chart's panel, visible right below its drawing.
+    const place = await session.execute(`const el = document.querySelector('main.content [role=alert]');
+      const wrapper = el.parentElement.querySelector('.recharts-wrapper');
+      const line = el.getBoundingClientRect(), chart = wrapper.getBoundingClientRect();
+      return { gap: line.top - chart.bottom, height: line.height, shown: line.bottom <= window.innerHeight };`);
+    assert.ok(place.gap >= 0 && place.gap < 40 && place.height > 0 && place.shown, JSON.stringify(place));
+    await saveShot(session, 'builder-unreadable-thk');
+
+    // Typed again as 0.015, the line goes and the stack is predicted.
+    const count = (await sent()).length;
+    await session.sendKeys(thk, `${ERASE}0.015`);
+    await waitFor('the line to go', async () => (await line()) === null);
+    const last = (await sent()).slice(count).filter((c) => c.name === 'predict').pop();
+    assert.equal(last.args.stack.compression.shims[0].thickness_m, 0.015 * 0.0254);
+    await waitFor('the 0.015 curve', async () => (await compD()) !== drawn);
+    await settled('the 0.015 curve');
+    await saveShot(session, 'builder-thk-mended');
   });
 });

@@ -1,8 +1,9 @@
 // The vehicle library on the real window: a new user creates a vehicle with
 // every field group and both shock forms, edits, clones and deletes it;
 // checked against the database file. Also times Save (seven commands), and
-// shows why a Save was refused: the back end's text, or the entry out of range
-// (a number too large for the record, or typed text the entry cannot read).
+// shows why a Save was refused: the back end's text, the entry out of range
+// (a number too large for the record), or the entry that is not a number
+// (typed text it cannot read: 1,150, 2O, 1e400).
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
@@ -390,28 +391,39 @@ describe('vehicle library', { timeout: 300000 }, () => {
 
     await setByLabel(session, 'Spring (lbf/in)', '250', { index: 1 });
 
-    // Typed on the keyboard, a number past a double's range (or letters)
-    // leaves the entry an empty value with badInput set: refused like 1e308,
-    // not stored as the 0 an empty entry reads as.
+    // Typed on the keyboard, a decimal comma, a letter O for a zero, a number
+    // past a double's range or letters leave the entry an empty value with
+    // badInput set: refused as no number, not stored as the 0 an empty entry
+    // reads as.
     const typeKeys = async (label, index, text, badInput) => {
       assert.deepEqual(await retypeByLabel(session, label, text, index), badInput ? ['', true] : [text, false], `${label} [${index}] ${text}`);
     };
     const refusedFor = async (entry) => {
       await clickText(session, 'Save vehicle');
-      await waitFor(`${entry} named`, async () => (await alertText()) === `${entry} is out of range. Nothing was saved.`);
+      await waitFor(`${entry} named`, async () => (await alertText()) === `${entry} is not a number. Nothing was saved.`);
       assert.deepEqual(await sentNames(), ['save_vehicle']);
       assert.equal(rows(), stored);
     };
+    await typeKeys('Front axle', 0, '1,150', true);
+    await refusedFor('Front axle');
+    await session.execute(`document.activeElement.blur(); ${editorPanel}.scrollTop = 0; return true;`);
+    await saveShot(session, 'vehicles-10-front-axle-comma');
+    await showMessage();
+    await saveShot(session, 'vehicles-10-front-axle-comma-refused');
+    await typeKeys('Front axle', 0, '1150', false);
+    await typeKeys('Year', 0, '2O', true);
+    await refusedFor('Year');
+    await typeKeys('Year', 0, '2021', false);
     await typeKeys('Spring (lbf/in)', 0, '1e400', true);
     await typeKeys('Wheelbase (in)', 0, '-1e309', true);
     await refusedFor('Wheelbase (in)');
     // The typed text stays in the entry once focus leaves.
     await session.execute(`document.activeElement.blur(); ${editorPanel}.scrollTop = 0; return true;`);
-    await saveShot(session, 'vehicles-10-unreadable-wheelbase');
+    await saveShot(session, 'vehicles-11-unreadable-wheelbase');
     await typeKeys('Wheelbase (in)', 0, '118', false);
     await refusedFor('Front shocks: Spring (lbf/in)');
     await showMessage();
-    await saveShot(session, 'vehicles-11-unreadable-spring');
+    await saveShot(session, 'vehicles-12-unreadable-spring');
     await typeKeys('Spring (lbf/in)', 0, '250', false);
     // Letters typed into an emptied entry: its value is empty before and after.
     await typeByLabel(session, 'Stroke (in)', ERASE, 1);
@@ -426,7 +438,10 @@ describe('vehicle library', { timeout: 300000 }, () => {
     const nissan = sql(data.db, "SELECT id FROM vehicles WHERE make = 'Nissan'");
     assert.equal(sql(data.db, `SELECT count(*) FROM shocks WHERE vehicle_id = '${nissan}'`), '4');
     // What was typed over the refused entries is what was stored.
-    assert.equal(row(data.db, `SELECT json FROM vehicles WHERE id = '${nissan}'`).wheelbase_m, 118 * IN);
+    const saved = row(data.db, `SELECT json FROM vehicles WHERE id = '${nissan}'`);
+    assert.equal(saved.wheelbase_m, 118 * IN);
+    assert.equal(saved.mass.AxleSplit.front_axle_kg, 1150);
+    assert.equal(saved.year, 2021);
     const setup = (corner) => row(data.db, `SELECT json FROM shocks WHERE id = '${nissan}:${corner}'`);
     assert.deepEqual(setup('FrontLeft').spring, { Single: { rate_n_per_m: 250 * N_PER_M_PER_LBF_IN } });
     assert.equal(setup('RearLeft').stroke_m, 16 * IN);

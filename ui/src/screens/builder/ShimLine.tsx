@@ -1,7 +1,7 @@
 import { NumberInput } from '../../components/NumberInput';
 import type { Shim, ShimRole } from '../../types';
 import type { Units } from '../../units';
-import { countFromInput, SHIM_ROLES, shimFromInput, shimShown } from './stackEdit';
+import { COUNT_COLUMN, countFromInput, SHIM_ROLES, SHIM_SIZES, shimFromInput, shimShown } from './stackEdit';
 
 interface Props {
   shim: Shim;
@@ -10,20 +10,13 @@ interface Props {
   onRemove: () => void;
 }
 
-// The three sizes in column order, with their entry steps (the same in both unit systems).
-const SIZES = [
-  ['OD', 'od_m', 0.01],
-  ['thk', 'thickness_m', 0.001],
-  ['ID', 'id_m', 0.01],
-] as const;
-
 // One shim of a side: sizes in the display unit, count, role and removal.
 // The entries keep what is typed while focused (the shown value is rounded and
 // the count has a floor of 1, which would rewrite the text under the cursor).
 export function ShimLine({ shim, units, onChange, onRemove }: Props) {
   return (
     <div className="stack-line">
-      {SIZES.map(([label, key, step]) => (
+      {SHIM_SIZES.map(([label, key, step]) => (
         <NumberInput
           key={key}
           step={step}
@@ -33,7 +26,7 @@ export function ShimLine({ shim, units, onChange, onRemove }: Props) {
         />
       ))}
       <NumberInput
-        aria-label="×"
+        aria-label={COUNT_COLUMN}
         value={shim.count}
         onText={(t, bad) => onChange({ count: countFromInput(t, bad) })}
       />

@@ -155,21 +155,27 @@ describe('StackBuilderScreen', () => {
   });
 
   it.each([
-    ['an OD', () => document.querySelector<HTMLInputElement>('[data-side=compression] input[aria-label=OD]')!],
-    ['a thickness', () => thk('rebound', 1)],
-    ['a count', () => document.querySelector<HTMLInputElement>('[data-side=rebound] input[aria-label="×"]')!],
-    ['the gap', () => screen.getByLabelText('Crossover gap (mm)') as HTMLInputElement],
-  ])('sends no prediction while %s holds text it cannot read; the chart keeps its curve', async (_label, entry) => {
+    ['an OD', () => document.querySelector<HTMLInputElement>('[data-side=compression] input[aria-label=OD]')!, 'compression shim 1 OD'],
+    ['a thickness', () => thk('rebound', 1), 'rebound shim 2 thk'],
+    ['a count', () => document.querySelector<HTMLInputElement>('[data-side=rebound] input[aria-label="×"]')!, 'rebound shim 1 ×'],
+    ['the gap', () => screen.getByLabelText('Crossover gap (mm)') as HTMLInputElement, 'Crossover gap (mm)'],
+  ])('sends no prediction while %s holds text it cannot read, names it under the chart; the chart keeps its curve', async (_label, entry, name) => {
     const calls = holdPredictions();
     render(<StackBuilderScreen />);
     await calls[0].answer(300);
+    expect(screen.queryByRole('alert')).toBeNull();
     await act(async () => typeUnreadable(entry())); // "0.O12"
     // Another entry edited meanwhile is not sent either.
     await type(screen.getByLabelText('Gas / IFP (psi)') as HTMLInputElement, '160');
     expect(calls).toHaveLength(1);
     expect(chart()).toContain(' 300');
+    const line = screen.getByRole('alert');
+    expect(line.textContent).toBe(`${name} is not a number.`);
+    // Right under the chart, in its panel.
+    expect(line.previousElementSibling).toBe(screen.getByTestId('chart'));
 
     await act(async () => typeInto(entry(), '2', false));
+    expect(screen.queryByRole('alert')).toBeNull();
     expect(calls).toHaveLength(2);
     expect((calls[1].args.stack as StackSetup).gas_pressure_pa).toBeCloseTo(160 * 6894.757293168, 9);
     await calls[1].answer(350);

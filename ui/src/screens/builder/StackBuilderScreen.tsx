@@ -9,7 +9,7 @@ import type { DampingCurve, StackSetup } from '../../types';
 import { defaultStack, shockFromPiston } from '../../units';
 import { StackEntries } from './StackEntries';
 import { StackSide } from './StackSide';
-import { addShim, editShim, isPredictable, newShim, removeShim, setStackField, type Side } from './stackEdit';
+import { addShim, editShim, isPredictable, newShim, removeShim, setStackField, unreadableLine, type Side } from './stackEdit';
 
 const SIDES: readonly Side[] = ['compression', 'rebound'];
 
@@ -59,6 +59,7 @@ export function StackBuilderScreen() {
   );
 
   if (!piston) return <div className="loading">No pistons.</div>;
+  const unreadable = stack ? unreadableLine(stack) : '';
 
   const choosePiston = (id: string) => {
     // All edits go: the new piston starts from its own default stack. The
@@ -81,7 +82,15 @@ export function StackBuilderScreen() {
           <PistonSelect pistons={pistons} value={piston.id} onChange={choosePiston} />
         </div>
       </div>
-      <div className="panel">{chart}</div>
+      <div className="panel">
+        {chart}
+        {/* The chart keeps its last curve meanwhile: this says why it does not follow. */}
+        {unreadable !== '' && (
+          <p role="alert" style={{ color: 'var(--danger)', margin: '6px 0 0' }}>
+            {unreadable}
+          </p>
+        )}
+      </div>
       {stack && (
         <>
           <div className="grid2">

@@ -1,14 +1,6 @@
 import { NumberField } from '../../components/NumberField';
 import type { StackSetup } from '../../types';
-import {
-  bleedFromInput,
-  bleedShown,
-  gapFromInput,
-  gapShown,
-  gasFromInput,
-  gasShown,
-  type StackField,
-} from './stackEdit';
+import { STACK_ENTRIES, type StackField } from './stackEdit';
 
 interface Props {
   stack: StackSetup;
@@ -20,23 +12,15 @@ export function StackEntries({ stack, onChange }: Props) {
   return (
     <div className="panel">
       <div className="grid3">
-        <NumberField
-          label="Gas / IFP (psi)"
-          value={gasShown(stack.gas_pressure_pa)}
-          onText={(t, bad) => onChange('gas_pressure_pa', gasFromInput(t, bad))}
-        />
-        <NumberField
-          label="Bleed area (mm²)"
-          step={0.01}
-          value={bleedShown(stack.bleed_area_m2)}
-          onText={(t, bad) => onChange('bleed_area_m2', bleedFromInput(t, bad))}
-        />
-        <NumberField
-          label="Crossover gap (mm)"
-          step={0.01}
-          value={gapShown(stack.crossover_gap_m)}
-          onText={(t, bad) => onChange('crossover_gap_m', gapFromInput(t, bad))}
-        />
+        {STACK_ENTRIES.map((e) => (
+          <NumberField
+            key={e.field}
+            label={e.label}
+            step={e.step}
+            value={e.shown(stack[e.field])}
+            onText={(t, bad) => onChange(e.field, e.read(t, bad))}
+          />
+        ))}
       </div>
     </div>
   );

@@ -1,7 +1,7 @@
 import type { Shim } from '../../types';
 import type { Units } from '../../units';
 import { ShimLine } from './ShimLine';
-import { shimUnit, type Side } from './stackEdit';
+import { COUNT_COLUMN, SHIM_SIZES, shimUnit, type Side } from './stackEdit';
 
 interface Props {
   side: Side;
@@ -23,10 +23,12 @@ export function StackSide({ side, shims, units, onAdd, onChange, onRemove }: Pro
         </button>
       </div>
       <div className="stack-line hint">
-        <span>OD ({unit})</span>
-        <span>thk ({unit})</span>
-        <span>ID ({unit})</span>
-        <span>×</span>
+        {SHIM_SIZES.map(([label]) => (
+          <span key={label}>
+            {label} ({unit})
+          </span>
+        ))}
+        <span>{COUNT_COLUMN}</span>
         <span>role</span>
       </div>
       {shims.map((shim, i) => (

@@ -18,6 +18,7 @@ import {
   shimFromInput,
   shimShown,
   shimUnit,
+  unreadableLine,
 } from './stackEdit';
 
 const piston = { bore_m: 0.0635, bleed_area_min_m2: 1e-6, bleed_area_max_m2: 3e-6 };
@@ -109,6 +110,37 @@ describe('isPredictable', () => {
     ['an unreadable gap', (s: StackSetup) => setStackField(s, 'crossover_gap_m', NaN), false],
   ])('%s', (_label, change, predictable) => {
     expect(isPredictable(change(base()))).toBe(predictable);
+  });
+});
+
+// Named as the screen labels the entry: side heading, shim line and column
+// head (without its unit), or the entry's label.
+describe('the line naming an entry it cannot read', () => {
+  // Three lines a side: the default two and a shim added to each.
+  const base = (): StackSetup =>
+    addShim(addShim(defaultStack(piston), 'compression', newShim(piston)), 'rebound', newShim(piston));
+  const shim = (side: 'compression' | 'rebound', i: number, patch: Parameters<typeof editShim>[3]) => (s: StackSetup) =>
+    editShim(s, side, i, patch);
+  it.each([
+    ['none', (s: StackSetup) => s, ''],
+    ['values as typed: zero, negative, huge', (s: StackSetup) =>
+      setStackField(editShim(s, 'compression', 0, { od_m: -1, thickness_m: 0 }), 'gas_pressure_pa', 1e300), ''],
+    ['a compression thickness', shim('compression', 0, { thickness_m: NaN }), 'compression shim 1 thk is not a number.'],
+    ['a compression OD', shim('compression', 1, { od_m: NaN }), 'compression shim 2 OD is not a number.'],
+    ['a rebound ID', shim('rebound', 2, { id_m: NaN }), 'rebound shim 3 ID is not a number.'],
+    ['a rebound count', shim('rebound', 0, { count: NaN }), 'rebound shim 1 × is not a number.'],
+    ['the gas', (s: StackSetup) => setStackField(s, 'gas_pressure_pa', NaN), 'Gas / IFP (psi) is not a number.'],
+    ['the bleed', (s: StackSetup) => setStackField(s, 'bleed_area_m2', NaN), 'Bleed area (mm²) is not a number.'],
+    ['the gap', (s: StackSetup) => setStackField(s, 'crossover_gap_m', NaN), 'Crossover gap (mm) is not a number.'],
+    // Several at once: the first in screen order.
+    ['a rebound shim and the gas', (s: StackSetup) => setStackField(shim('rebound', 1, { od_m: NaN })(s), 'gas_pressure_pa', NaN),
+      'rebound shim 2 OD is not a number.'],
+    ['the ID and the thickness of one shim', shim('compression', 2, { id_m: NaN, thickness_m: NaN }), 'compression shim 3 thk is not a number.'],
+    ['a later compression line and a first rebound line', (s: StackSetup) => shim('rebound', 0, { od_m: NaN })(shim('compression', 2, { count: NaN })(s)),
+      'compression shim 3 × is not a number.'],
+    ['a shim taken out with its unreadable entry', (s: StackSetup) => removeShim(shim('compression', 0, { od_m: NaN })(s), 'compression', 0), ''],
+  ])('%s', (_label, change, line) => {
+    expect(unreadableLine(change(base()))).toBe(line);
   });
 });
 

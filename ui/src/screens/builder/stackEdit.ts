@@ -42,19 +42,48 @@ export const bleedFromInput = (text: string, badInput = false): number => number
 export const gapShown = (m: number): number => roundTo(mToMm(m), 2);
 export const gapFromInput = (text: string, badInput = false): number => mmToM(numberFromInput(text, badInput));
 
+// A shim line's size columns as the screen heads them, in screen order, with
+// their entry steps (the same in both unit systems); the count follows them.
+export const SHIM_SIZES = [
+  ['OD', 'od_m', 0.01],
+  ['thk', 'thickness_m', 0.001],
+  ['ID', 'id_m', 0.01],
+] as const;
+export const COUNT_COLUMN = '×';
+
+// The entries below the two sides, in screen order.
+export const STACK_ENTRIES = [
+  { field: 'gas_pressure_pa', label: 'Gas / IFP (psi)', step: undefined, shown: gasShown, read: gasFromInput },
+  { field: 'bleed_area_m2', label: 'Bleed area (mm²)', step: 0.01, shown: bleedShown, read: bleedFromInput },
+  { field: 'crossover_gap_m', label: 'Crossover gap (mm)', step: 0.01, shown: gapShown, read: gapFromInput },
+] as const;
+
+const SIDES: readonly Side[] = ['compression', 'rebound'];
+
+// The screen's name of the first entry, in screen order (compression before
+// rebound, line by line, column by column, then the entries below), whose
+// text it cannot read, or null. Such an entry holds NaN in the stack.
+export function unreadableEntry(stack: StackSetup): string | null {
+  for (const side of SIDES) {
+    for (const [i, shim] of stack[side].shims.entries()) {
+      const columns = [...SHIM_SIZES.map(([label, key]) => ({ label, value: shim[key] })), { label: COUNT_COLUMN, value: shim.count }];
+      const hit = columns.find((c) => Number.isNaN(c.value));
+      if (hit) return `${side} shim ${i + 1} ${hit.label}`;
+    }
+  }
+  return STACK_ENTRIES.find((e) => Number.isNaN(stack[e.field]))?.label ?? null;
+}
+
+// The line under the chart while an entry cannot be read; empty otherwise.
+export function unreadableLine(stack: StackSetup): string {
+  const entry = unreadableEntry(stack);
+  return entry === null ? '' : `${entry} is not a number.`;
+}
+
 // Whether the stack may be sent for a prediction: not while an entry holds
 // text it cannot read, which would be drawn as a curve of whatever NaN
 // reads as. Every other value goes as typed.
-export function isPredictable(stack: StackSetup): boolean {
-  const shims = [...stack.compression.shims, ...stack.rebound.shims];
-  const values = [
-    ...shims.flatMap((s) => [s.od_m, s.id_m, s.thickness_m, s.count]),
-    stack.gas_pressure_pa,
-    stack.bleed_area_m2,
-    stack.crossover_gap_m,
-  ];
-  return !values.some(Number.isNaN);
-}
+export const isPredictable = (stack: StackSetup): boolean => unreadableEntry(stack) === null;
 
 // What "+ shim" appends: a face shim a little under the bore.
 export const newShim = (piston: Pick<Piston, 'bore_m'>): Shim => ({
@@ -87,7 +116,7 @@ export function removeShim(stack: StackSetup, side: Side, index: number): StackS
   return next;
 }
 
-export type StackField = 'gas_pressure_pa' | 'bleed_area_m2' | 'crossover_gap_m';
+export type StackField = (typeof STACK_ENTRIES)[number]['field'];
 
 export function setStackField(stack: StackSetup, field: StackField, value: number): StackSetup {
   const next = copy(stack);

@@ -257,11 +257,12 @@ describe('a refused save', () => {
 
   it.each([
     // entry label, which of the labels (front form first), message
-    ['Spring (lbf/in)', 0, 'Front shocks: Spring (lbf/in) is out of range. Nothing was saved.'],
-    ['Stroke (in)', 1, 'Rear shocks: Stroke (in) is out of range. Nothing was saved.'],
-    ['Wheelbase (in)', 0, 'Wheelbase (in) is out of range. Nothing was saved.'],
-    ['Year', 0, 'Year is out of range. Nothing was saved.'],
-    ['Rear unsprung / corner', 0, 'Rear unsprung / corner is out of range. Nothing was saved.'],
+    ['Spring (lbf/in)', 0, 'Front shocks: Spring (lbf/in) is not a number. Nothing was saved.'],
+    ['Stroke (in)', 1, 'Rear shocks: Stroke (in) is not a number. Nothing was saved.'],
+    ['Wheelbase (in)', 0, 'Wheelbase (in) is not a number. Nothing was saved.'],
+    ['Year', 0, 'Year is not a number. Nothing was saved.'],
+    ['Front axle', 0, 'Front axle is not a number. Nothing was saved.'],
+    ['Rear unsprung / corner', 0, 'Rear unsprung / corner is not a number. Nothing was saved.'],
   ])('sends no command when %s [%i] holds text the browser could not read', async (label, index, message) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const be = backEnd();

@@ -5,11 +5,11 @@ import { installFakeBridge, removeFakeBridge, type Handler } from '../../test/fa
 import { piston, shock, vehicle } from '../../test/records';
 import {
   loadForms,
-  outOfRangeEntry,
   planSave,
   runClone,
   runDelete,
   runSave,
+  saveRefusal,
   type LibraryCommands,
   type SavePlan,
 } from './libraryActions';
@@ -139,7 +139,9 @@ describe('edit, clone and delete', () => {
   });
 });
 
-describe('out-of-range entries', () => {
+// A number the record cannot hold is an infinity (a readable entry past
+// what its unit turns into) or NaN (text the browser could not read).
+describe('the refusal of a save', () => {
   const front = shockToForm(null, 'p-fox');
   const tube = { on_compression: true, area_m2: 4e-6, open_from_fraction: 0.2, open_to_fraction: 0.8 };
   const plan = (change: (p: SavePlan) => void): SavePlan => {
@@ -148,61 +150,75 @@ describe('out-of-range entries', () => {
     return p;
   };
   const axle = (p: SavePlan) => p.vehicle.mass as { AxleSplit: Record<string, number> };
+  const range = (entry: string) => `${entry} is out of range. Nothing was saved.`;
+  const nan = (entry: string) => `${entry} is not a number. Nothing was saved.`;
 
   it.each<[string, (p: SavePlan) => void, string | null]>([
     ['every number finite', () => {}, null],
-    ['a year of no number', (p) => (p.vehicle.year = NaN), 'Year'],
-    ['a wheelbase', (p) => (p.vehicle.wheelbase_m = Infinity), 'Wheelbase (in)'],
-    ['a rear axle', (p) => (axle(p).AxleSplit.rear_axle_kg = -Infinity), 'Rear axle'],
-    ['a rear unsprung mass', (p) => (axle(p).AxleSplit.rear_unsprung_kg = NaN), 'Rear unsprung / corner'],
+    ['a year of no number', (p) => (p.vehicle.year = NaN), nan('Year')],
+    ['a wheelbase', (p) => (p.vehicle.wheelbase_m = Infinity), range('Wheelbase (in)')],
+    ['a front axle of no number', (p) => (axle(p).AxleSplit.front_axle_kg = NaN), nan('Front axle')],
+    ['a rear axle', (p) => (axle(p).AxleSplit.rear_axle_kg = -Infinity), range('Rear axle')],
+    ['a rear unsprung mass', (p) => (axle(p).AxleSplit.rear_unsprung_kg = NaN), nan('Rear unsprung / corner')],
     [
       'the side of the second added load',
       (p) => (p.vehicle.added_load = [{ name: 'a', mass_kg: 1, position_fraction: 0, lateral_bias: 0 }, { name: 'b', mass_kg: 1, position_fraction: 0, lateral_bias: Infinity }]),
-      'Added load 2: -1 left .. 1 right',
+      range('Added load 2: -1 left .. 1 right'),
     ],
-    ['a terrain weight', (p) => (p.vehicle.use_case.terrain.whoops = NaN), 'whoops'],
-    ['the tire pressure', (p) => (p.vehicle.use_case.tire.pressure_kpa_max = Infinity), 'Tire psi max'],
-    ['the tire diameter', (p) => (p.vehicle.use_case.tire.diameter_m = Infinity), 'Tire dia (in)'],
-    ['the front spring', (p) => (p.front.spring = { Single: { rate_n_per_m: Infinity } }), 'Front shocks: Spring (lbf/in)'],
-    ['the front stroke', (p) => (p.front.stroke_m = NaN), 'Front shocks: Stroke (in)'],
-    ['the front direct ratio', (p) => (p.front.motion_ratio = { Direct: Infinity }), 'Front shocks: Motion ratio'],
+    ['a terrain weight', (p) => (p.vehicle.use_case.terrain.whoops = NaN), nan('whoops')],
+    ['the tire pressure', (p) => (p.vehicle.use_case.tire.pressure_kpa_max = Infinity), range('Tire psi max')],
+    ['the tire diameter', (p) => (p.vehicle.use_case.tire.diameter_m = NaN), nan('Tire dia (in)')],
+    ['the front spring', (p) => (p.front.spring = { Single: { rate_n_per_m: Infinity } }), range('Front shocks: Spring (lbf/in)')],
+    ['the front stroke', (p) => (p.front.stroke_m = NaN), nan('Front shocks: Stroke (in)')],
+    ['the front direct ratio', (p) => (p.front.motion_ratio = { Direct: Infinity }), range('Front shocks: Motion ratio')],
     [
       'the rear mount angle',
       (p) => (p.rear.motion_ratio = { Angle: { wheel_to_shock_geom: 1, mount_angle_deg: Infinity } }),
-      'Rear shocks: Motion ratio, mount angle (deg)',
+      range('Rear shocks: Motion ratio, mount angle (deg)'),
     ],
-    ['the second rear tube', (p) => (p.rear.bypass_tubes[1].area_m2 = Infinity), 'Rear shocks: Bypass tube 2: area mm²'],
-    ['the vehicle before the setups', (p) => ((p.vehicle.track_rear_m = NaN), (p.front.stroke_m = NaN)), 'Track R (in)'],
-  ])('%s', (_label, change, entry) => {
-    expect(outOfRangeEntry(plan(change))).toBe(entry);
+    ['the second rear tube', (p) => (p.rear.bypass_tubes[1].area_m2 = NaN), nan('Rear shocks: Bypass tube 2: area mm²')],
+    // The first entry decides, and says which of the two it is.
+    ['the vehicle before the setups', (p) => ((p.vehicle.track_rear_m = NaN), (p.front.stroke_m = Infinity)), nan('Track R (in)')],
+    ['an infinity before a NaN', (p) => ((p.vehicle.wheelbase_m = Infinity), (p.vehicle.track_rear_m = NaN)), range('Wheelbase (in)')],
+  ])('%s', (_label, change, message) => {
+    expect(saveRefusal(plan(change))).toBe(message);
+  });
+
+  // A readable number past what the record holds once converted.
+  it.each<[string, Partial<ShockFormValues>, Partial<ShockFormValues>, string]>([
+    ['a front spring of 1e308 lbf/in', { springLbfIn: 1e308 }, {}, range('Front shocks: Spring (lbf/in)')],
+    ['a rear spring of -1e307 lbf/in', {}, { springLbfIn: -1e307 }, range('Rear shocks: Spring (lbf/in)')],
+  ])('%s', (_label, f, r, message) => {
+    expect(saveRefusal(planSave(vehicle('veh-1'), { ...front, ...f }, { ...front, ...r }, PISTONS)!)).toBe(message);
   });
 });
 
-// The browser gives an entry holding 1e400, -1e309 or letters an empty value
-// and sets its badInput; such an entry is refused as out of range, where an
-// empty one reads as before (0, or no year).
+// The browser gives an entry holding 1e400, 1,150, 2O or letters an empty
+// value and sets its badInput; such an entry is refused as no number, where
+// an empty one reads as before (0, or no year).
 describe('entries whose text the browser could not read', () => {
   const form = shockToForm(null, 'p-fox');
   const unread = numberFromInput('', true);
+  const nan = (entry: string) => `${entry} is not a number. Nothing was saved.`;
 
   it.each([YEAR, ...DIMENSIONS, ...MASSES, ...TIRE].map((e) => [e.label, e] as const))('%s', (label, e) => {
     const plan = (badInput: boolean) => planSave(e.read(vehicle('veh-1'), '', badInput), form, form, PISTONS)!;
-    expect(outOfRangeEntry(plan(true))).toBe(label);
-    expect(outOfRangeEntry(plan(false))).toBeNull();
+    expect(saveRefusal(plan(true))).toBe(nan(label));
+    expect(saveRefusal(plan(false))).toBeNull();
   });
 
   const tube = { on_compression: true, area_m2: 4e-6, open_from_fraction: 0.2, open_to_fraction: 0.8 };
-  it.each<[string, Partial<ShockFormValues>, Partial<ShockFormValues>, string]>([
-    ['the front spring', { springLbfIn: unread }, {}, 'Front shocks: Spring (lbf/in)'],
-    ['the rear stroke', {}, { strokeIn: unread }, 'Rear shocks: Stroke (in)'],
-    ['the front direct ratio', { motionRatio: unread }, {}, 'Front shocks: Motion ratio'],
-    ['the rear base geometry', {}, { mrMode: 'angle', geomBase: unread }, 'Rear shocks: Motion ratio, base wheel/shock geometry'],
-    ['the second tube’s area', {}, { bypass: [tube, { ...tube, area_m2: tubeAreaM2(unread) }] }, 'Rear shocks: Bypass tube 2: area mm²'],
-    ['a tube’s closing point', {}, { bypass: [{ ...tube, open_to_fraction: unread }] }, 'Rear shocks: Bypass tube 1: open to (frac)'],
+  it.each<[string, Partial<ShockFormValues>, Partial<ShockFormValues>, string | null]>([
+    ['the front spring', { springLbfIn: unread }, {}, nan('Front shocks: Spring (lbf/in)')],
+    ['the rear stroke', {}, { strokeIn: unread }, nan('Rear shocks: Stroke (in)')],
+    ['the front direct ratio', { motionRatio: unread }, {}, nan('Front shocks: Motion ratio')],
+    ['the rear base geometry', {}, { mrMode: 'angle', geomBase: unread }, nan('Rear shocks: Motion ratio, base wheel/shock geometry')],
+    ['the second tube’s area', {}, { bypass: [tube, { ...tube, area_m2: tubeAreaM2(unread) }] }, nan('Rear shocks: Bypass tube 2: area mm²')],
+    ['a tube’s closing point', {}, { bypass: [{ ...tube, open_to_fraction: unread }] }, nan('Rear shocks: Bypass tube 1: open to (frac)')],
     // Not written: only the current mode's ratio goes into the setup.
-    ['the angle of a direct-mode form', { mountAngleDeg: unread }, {}, ''],
-  ])('%s', (_label, front, rear, entry) => {
+    ['the angle of a direct-mode form', { mountAngleDeg: unread }, {}, null],
+  ])('%s', (_label, front, rear, message) => {
     const plan = planSave(vehicle('veh-1'), { ...form, ...front }, { ...form, ...rear }, PISTONS)!;
-    expect(outOfRangeEntry(plan) ?? '').toBe(entry);
+    expect(saveRefusal(plan)).toBe(message);
   });
 });

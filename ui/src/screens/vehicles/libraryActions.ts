@@ -46,9 +46,10 @@ export function planSave(
   return frontShock && rearShock ? { vehicle, front: frontShock, rear: rearShock } : null;
 }
 
-// The dotted path of the first number in a record that is not finite, or null.
-export function firstNonFinite(value: unknown, path = ''): string | null {
-  if (typeof value === 'number') return Number.isFinite(value) ? null : path;
+// The dotted path and value of the first number in a record that is not
+// finite, or null.
+export function firstNonFinite(value: unknown, path = ''): { path: string; value: number } | null {
+  if (typeof value === 'number') return Number.isFinite(value) ? null : { path, value };
   if (value !== null && typeof value === 'object') {
     for (const [key, inner] of Object.entries(value)) {
       const hit = firstNonFinite(inner, path === '' ? key : `${path}.${key}`);
@@ -58,29 +59,36 @@ export function firstNonFinite(value: unknown, path = ''): string | null {
   return null;
 }
 
-// The editor's name for the first entry whose number is not finite, or null.
-// JSON carries an infinity (a spring of 1e308 lbf/in in N/m) as null, which
-// the back end refuses: by then the vehicle row would be stored without setups.
-export function outOfRangeEntry(plan: SavePlan): string | null {
+// The editor's name for the first entry whose number is not finite, and that
+// number; null when every number is finite.
+function firstUnsavable(plan: SavePlan): { entry: string; value: number } | null {
   const inVehicle = firstNonFinite(plan.vehicle);
-  if (inVehicle !== null) return vehicleEntryName(inVehicle) ?? inVehicle;
+  if (inVehicle !== null) return { entry: vehicleEntryName(inVehicle.path) ?? inVehicle.path, value: inVehicle.value };
   for (const [title, setup] of [
     [AXLE_TITLE.front, plan.front],
     [AXLE_TITLE.rear, plan.rear],
   ] as const) {
     const inSetup = firstNonFinite(setup);
-    if (inSetup !== null) return `${title}: ${shockEntryName(inSetup) ?? inSetup}`;
+    if (inSetup !== null) return { entry: `${title}: ${shockEntryName(inSetup.path) ?? inSetup.path}`, value: inSetup.value };
   }
   return null;
 }
 
-export const outOfRangeMessage = (entry: string): string => `${entry} is out of range. Nothing was saved.`;
+// Why Save is refused before its first command, or null. An entry whose text
+// the browser could not read holds NaN: it "is not a number". A readable
+// number that the record cannot hold (a spring of 1e308 lbf/in has no finite
+// N/m) is an infinity: it "is out of range". JSON carries either as null,
+// which the back end refuses, by then with the vehicle row stored without setups.
+export function saveRefusal(plan: SavePlan): string | null {
+  const hit = firstUnsavable(plan);
+  if (hit === null) return null;
+  return `${hit.entry} is ${Number.isNaN(hit.value) ? 'not a number' : 'out of range'}. Nothing was saved.`;
+}
 
-// Refused before the first command when a number is out of range, with the
-// message as the rejection, as a command's own failure would be.
+// Refused with the message as the rejection, as a command's own failure would be.
 export async function runSave(cmd: LibraryCommands, plan: SavePlan): Promise<void> {
-  const outOfRange = outOfRangeEntry(plan);
-  if (outOfRange !== null) throw outOfRangeMessage(outOfRange);
+  const refusal = saveRefusal(plan);
+  if (refusal !== null) throw refusal;
   const id = plan.vehicle.id;
   await cmd.saveVehicle(plan.vehicle);
   await cmd.saveShock(id, 'FrontLeft', plan.front);

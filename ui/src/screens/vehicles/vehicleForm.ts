@@ -19,7 +19,7 @@ export interface TextEntry {
 // A number entry shows a number (null: an empty entry) and reads the entry's
 // text; `field` is the dotted path of the record's number it edits. Text the
 // browser could not read (`badInput`) is stored as NaN, so Save refuses it as
-// out of range rather than storing the 0 its empty value would read as.
+// no number rather than storing the 0 its empty value would read as.
 export interface NumberEntry {
   label: string;
   field: string;
