@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
 import {
+  alertText,
   clickText,
   ERASE,
   openScreen,
@@ -19,7 +20,6 @@ import {
   saveShot,
   sentCommands,
   setValue,
-  textOf,
   timeInPage,
   typeByLabel,
   valuesByLabel,
@@ -40,6 +40,8 @@ describe('Stack Builder', { timeout: 240000 }, () => {
 
   const compD = () => session.execute(`return ${COMP_D};`);
   const inputValue = (css) => session.execute('return document.querySelector(arguments[0]).value', [css]);
+  // The entry's value and whether it holds text the browser could not read.
+  const state = (css) => session.execute('const el = document.querySelector(arguments[0]); return [el.value, el.validity.badInput];', [css]);
   const sent = () => sentCommands(session);
   const settled = async (what) => {
     // No new line for half a second: every answer in flight has come.
@@ -189,9 +191,8 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     const od = await session.find(OD);
     // A letter O for a zero at the end of the OD: the entry cannot read it.
     await session.sendKeys(od, 'O');
-    const state = (css) => session.execute('const el = document.querySelector(arguments[0]); return [el.value, el.validity.badInput];', [css]);
     assert.deepEqual(await state(OD), ['', true]);
-    assert.equal(await textOf(session, 'main.content [role=alert]'), 'compression shim 1 OD is not a number.');
+    assert.equal(await alertText(session), 'compression shim 1 OD is not a number.');
     // Nor is the gas edited meanwhile sent with it.
     assert.deepEqual(await retypeByLabel(session, 'Gas / IFP (psi)', '160'), ['160', false]);
     await new Promise((r) => setTimeout(r, 600));
@@ -216,7 +217,7 @@ describe('Stack Builder', { timeout: 240000 }, () => {
 
   it('names a thickness typed with a decimal comma under the chart until it reads', async () => {
     await settled('a quiet chart');
-    const line = () => session.execute(`return document.querySelector('main.content [role=alert]')?.innerText ?? null;`);
+    const line = () => alertText(session);
     assert.equal(await line(), null);
     const thk = await session.find(THK);
     await session.sendKeys(thk, ERASE);
@@ -224,7 +225,7 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     const before = (await sent()).length;
     // The 0 is read and predicted on its own key; "0," is not a number.
     await session.sendKeys(thk, '0,015');
-    assert.deepEqual(await session.execute('const el = document.querySelector(arguments[0]); return [el.value, el.validity.badInput];', [THK]), ['', true]);
+    assert.deepEqual(await state(THK), ['', true]);
     const named = await waitFor('the line under the chart', line);
     assert.equal(named, 'compression shim 1 thk is not a number.');
     const drawn = await settled('the curve of the 0 on its own');

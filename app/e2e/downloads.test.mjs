@@ -48,6 +48,14 @@ const downloadFromPage = (session, name, text, times = 1) =>
 
 const appPid = (data) => Number(readFileSync(data.pidFile, 'utf8').trim());
 
+// The web view's network process under the application pid, which writes
+// the downloads.
+function networkProcess(pid) {
+  const network = webkitProcessOf(pid, 'WebKitNetworkPr');
+  assert.ok(network, 'no network process under the application');
+  return network;
+}
+
 const dialogs = () => windowsNamed('Download failed');
 
 // The dialog's two lines as a user can select them: focus goes back from
@@ -293,8 +301,7 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
   });
 
   it('leaves no part of a file whose write fails midway, and gives the reason', async (t) => {
-    const network = webkitProcessOf(appPid(data), 'WebKitNetworkPr');
-    assert.ok(network, 'no network process under the application');
+    const network = networkProcess(appPid(data));
     const refused = mountTmpfs(data.downloads, 'size=80m');
     if (refused) {
       t.skip(`mounting a file system is not allowed here (${refused})`);
@@ -382,8 +389,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
     const holder = spawn('flock', [theirs, 'sleep', '600'], { stdio: 'ignore', detached: true });
     try {
       await waitFor('the other process to hold its folder', () => locked(theirs), 5000);
-      const network = webkitProcessOf(appPid(data), 'WebKitNetworkPr');
-      assert.ok(network, 'no network process under the application');
+      const network = networkProcess(appPid(data));
       const name = 'vorrel-held.json';
       let paused = true;
       try {
@@ -411,8 +417,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
   });
 
   it('gives the reason of a folder remounted read-only in flight, and removes what it left once writable', { skip: !hasXdotool && 'xdotool is not installed' }, async (t) => {
-    const network = webkitProcessOf(appPid(data), 'WebKitNetworkPr');
-    assert.ok(network, 'no network process under the application');
+    const network = networkProcess(appPid(data));
     mkdirSync(data.downloads, { recursive: true });
     const refused = mountTmpfs(data.downloads, 'size=80m');
     if (refused) {
@@ -460,8 +465,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
 
   it('removes, at the next download after a restart, the folder of a download killed in flight', async () => {
     const pid = appPid(data);
-    const network = webkitProcessOf(pid, 'WebKitNetworkPr');
-    assert.ok(network, 'no network process under the application');
+    const network = networkProcess(pid);
     const name = 'vorrel-killed.json';
     const chunk = '{"x":1}\n';
     const times = 8 << 20; // 64 MiB

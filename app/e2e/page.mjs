@@ -42,6 +42,10 @@ export function textOf(session, css) {
   return session.execute('const el = document.querySelector(arguments[0]); return el ? el.innerText : null;', [css]);
 }
 
+// The screen's message in its alert place (an error panel, a line under a
+// chart); null while none is shown.
+export const alertText = (session) => textOf(session, 'main.content [role=alert]');
+
 export function waitForText(session, css, pattern, timeoutMs = 15000) {
   return waitFor(`${css} to read ${pattern}`, async () => {
     const t = await textOf(session, css);

@@ -11,6 +11,7 @@ import { after, before, describe, it } from 'node:test';
 import { LBF_IN, IN, N_PER_LBF, PA_PER_PSI, ok, storeTrucks, truck } from './garage.mjs';
 import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import {
+  alertText,
   clickText,
   panelText,
   percentiles,
@@ -128,13 +129,12 @@ describe('valving session', { timeout: 900000 }, () => {
     // a zero: the entry cannot read either, so no suggestion and no run goes
     // out under it, and nothing is stored or refitted.
     const GAS = 'Gas / IFP (psi)';
-    const alertText = () => session.execute("return document.querySelector('main.content [role=alert]')?.innerText ?? null;");
     const pistonRows = sql(data.db, 'SELECT group_concat(json) FROM pistons');
     await recordCommands(session);
     for (const [slip, button] of [['1e400', 'Suggest stack'], ['0.2O', 'Import & correct'], ['0.2O', 'Simulate run (demo)']]) {
       assert.deepEqual(await retypeByLabel(session, GAS, slip), ['', true], slip);
       await clickText(session, button);
-      await waitFor(`${button} refused`, async () => (await alertText()) === 'Gas / IFP (psi) is not a number.');
+      await waitFor(`${button} refused`, async () => (await alertText(session)) === 'Gas / IFP (psi) is not a number.');
     }
     await new Promise((r) => setTimeout(r, 500));
     assert.deepEqual(await sentCommands(session), []);
@@ -147,7 +147,7 @@ describe('valving session', { timeout: 900000 }, () => {
     await clickText(session, 'Import & correct');
     const correction = await waitForPanel(session, 'Correction', true, 120000);
     // The refusal went with the import that was sent.
-    assert.equal(await alertText(), null);
+    assert.equal(await alertText(session), null);
     assert.equal((await sentCommands(session)).find((c) => c.name === 'import_run_and_correct').args.gasPsi, 150);
     const [, state, residual] = correction.match(/calibration: (theoretical|partially_calibrated|calibrated) · residual (\d+\.\d)%/);
     const advice = await session.execute('return [...document.querySelectorAll(".advice")].map((a) => a.className + ": " + a.textContent)');

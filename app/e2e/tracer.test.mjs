@@ -17,6 +17,7 @@ import { after, before, describe, it } from 'node:test';
 import { IN, N_PER_LBF, ok, storeTrucks, truck } from './garage.mjs';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import {
+  alertText,
   clickText,
   entryState,
   panelText,
@@ -265,7 +266,7 @@ describe('graph tracer', { timeout: 600000 }, () => {
     await scrollToAndClick(session, BUILD);
     await waitForPanel(session, 'Correction', true, 120000);
     assert.equal(await panelText(session, TRACER), null);
-    assert.equal(await session.execute("return document.querySelector('main.content [role=alert]')?.innerText ?? null;"), null);
+    assert.equal(await alertText(session), null);
     assert.ok(await panelText(session, 'Dyno import'));
 
     // The stored run: the plot's forces on the target's grid, within what a click can resolve.

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import {
+  alertText,
   clickInRow,
   clickText,
   ERASE,
@@ -361,7 +362,6 @@ describe('vehicle library', { timeout: 300000 }, () => {
     const stored = rows();
     await recordCommands(session);
     const sentNames = async () => (await sentCommands(session)).map((c) => c.name);
-    const alertText = () => session.execute(`return document.querySelector('main.content [role=alert]')?.innerText ?? null;`);
     const showMessage = () => session.execute(`const p = ${editorPanel}; p.scrollTop = p.scrollHeight; return true;`);
 
     await clickText(session, '+ New vehicle');
@@ -371,7 +371,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await setByLabel(session, 'Year', '99999999999');
     await clickText(session, 'Save vehicle');
     // The back end's own text, as the bridge answers the same vehicle.
-    const refused = await waitFor('the refusal', alertText);
+    const refused = await waitFor('the refusal', () => alertText(session));
     assert.match(refused, /^invalid args `vehicle` for command `save_vehicle`: .*99999999999/);
     assert.deepEqual(await sentNames(), ['save_vehicle']);
     assert.equal(rows(), stored);
@@ -383,7 +383,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await setByLabel(session, 'Year', '2021');
     await setByLabel(session, 'Spring (lbf/in)', '1e308', { index: 1 });
     await clickText(session, 'Save vehicle');
-    await waitFor('the entry named', async () => (await alertText()) === 'Rear shocks: Spring (lbf/in) is out of range. Nothing was saved.');
+    await waitFor('the entry named', async () => (await alertText(session)) === 'Rear shocks: Spring (lbf/in) is out of range. Nothing was saved.');
     assert.deepEqual(await sentNames(), ['save_vehicle']);
     assert.equal(rows(), stored);
     await showMessage();
@@ -400,7 +400,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     };
     const refusedFor = async (entry) => {
       await clickText(session, 'Save vehicle');
-      await waitFor(`${entry} named`, async () => (await alertText()) === `${entry} is not a number. Nothing was saved.`);
+      await waitFor(`${entry} named`, async () => (await alertText(session)) === `${entry} is not a number. Nothing was saved.`);
       assert.deepEqual(await sentNames(), ['save_vehicle']);
       assert.equal(rows(), stored);
     };
@@ -434,7 +434,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await clickText(session, 'Save vehicle');
     await waitFor('the editor to close', async () => (await editorHeading(session)) === null);
     await waitForText(session, 'main.content table', 'Nissan Frontier 2021');
-    assert.equal(await alertText(), null);
+    assert.equal(await alertText(session), null);
     const nissan = sql(data.db, "SELECT id FROM vehicles WHERE make = 'Nissan'");
     assert.equal(sql(data.db, `SELECT count(*) FROM shocks WHERE vehicle_id = '${nissan}'`), '4');
     // What was typed over the refused entries is what was stored.

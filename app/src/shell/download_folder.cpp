@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -71,12 +72,10 @@ bool same_mount(const struct statx& a, const struct statx& b) {
 // folder or a mounted file in it could not be removed, and would leave the
 // folder half emptied.
 std::optional<std::vector<std::string>> removable_entries(int fd, const struct statx& home) {
-  bool plain = true;
-  std::vector<std::string> names = entries(fd, [&](std::string_view name, unsigned char) {
-    if (!plain) return false;
-    std::optional<struct statx> st = look(fd, std::string(name).c_str());
-    plain = st && (S_ISREG(st->stx_mode) || S_ISLNK(st->stx_mode)) && same_mount(*st, home);
-    return plain;
+  std::vector<std::string> names = entries(fd, [](std::string_view, unsigned char) { return true; });
+  bool plain = std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+    std::optional<struct statx> st = look(fd, name.c_str());
+    return st && (S_ISREG(st->stx_mode) || S_ISLNK(st->stx_mode)) && same_mount(*st, home);
   });
   if (!plain) return std::nullopt;
   return names;
