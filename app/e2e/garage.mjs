@@ -12,6 +12,19 @@ export const LBF_IN = N_PER_LBF / IN;
 
 export const CORNERS = ['FrontLeft', 'FrontRight', 'RearLeft', 'RearRight'];
 
+// What a tuner copies off the dyno sheet: in/s, compression lbf, rebound lbf.
+export const DYNO_ROWS = [
+  'velocity_ips, comp_lbf, reb_lbf',
+  '1, 130, 10',
+  '2, 190, 95',
+  '3, 240, 190',
+  '5, 330, 370',
+  '8, 440, 610',
+  '12, 560, 880',
+  '16, 670, 1130',
+  '20, 770, 1350',
+].join('\n');
+
 export function truck(id, make, model) {
   return {
     id,

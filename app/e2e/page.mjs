@@ -227,3 +227,22 @@ export const recordCommands = (session) =>
     document.addEventListener('vorrel:invoke', (e) => { const m = JSON.parse(e.detail); window.__sent.push({ name: m.name, args: m.args }); });
     return true;`);
 export const sentCommands = (session) => session.execute('return window.__sent');
+
+// Where the index-th element matching css whose trimmed text is `text` lies
+// on screen (viewport pixels), with its centre rounded for a pointer, beside
+// the window's inner size; `block` ('center', 'end', …) scrolls it into view
+// first, as scrollIntoView takes it. Throws when there is no such element.
+export async function boxOf(session, css, text, { index = 0, block = null } = {}) {
+  const box = await session.execute(
+    `const [css, text, index, block] = arguments;
+     const el = [...document.querySelectorAll(css)].filter((e) => e.textContent.trim() === text)[index];
+     if (!el) return null;
+     if (block) el.scrollIntoView({ block, inline: 'nearest' });
+     const r = el.getBoundingClientRect();
+     return { top: r.top, bottom: r.bottom, left: r.left, right: r.right,
+              x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2), innerWidth, innerHeight };`,
+    [css, text, index, block],
+  );
+  if (!box) throw new Error(`no ${css} reading "${text}" [${index}]`);
+  return box;
+}

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { loadavg } from 'node:os';
 import { after, before, describe, it } from 'node:test';
-import { LBF_IN, IN, N_PER_LBF, PA_PER_PSI, ok, storeTrucks, truck } from './garage.mjs';
+import { DYNO_ROWS, LBF_IN, IN, N_PER_LBF, PA_PER_PSI, ok, storeTrucks, truck } from './garage.mjs';
 import { endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import {
   alertText,
@@ -28,19 +28,6 @@ import {
   waitForText,
 } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
-
-// What a tuner copies off the dyno sheet: in/s, compression lbf, rebound lbf.
-const DYNO_ROWS = [
-  'velocity_ips, comp_lbf, reb_lbf',
-  '1, 130, 10',
-  '2, 190, 95',
-  '3, 240, 190',
-  '5, 330, 370',
-  '8, 440, 610',
-  '12, 560, 880',
-  '16, 670, 1130',
-  '20, 770, 1350',
-].join('\n');
 
 // In-page probes of what the screen shows.
 const metrics = (session, heading) =>

@@ -87,6 +87,34 @@ export class Session {
     });
   }
 
+  // Two presses of the left button at (x, y), pauseMs apart: one double
+  // click when the pause is within the desktop's double-click time.
+  async pressTwiceAt(x, y, pauseMs) {
+    await this.cmd('POST', '/actions', {
+      actions: [{
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [
+          { type: 'pointerMove', duration: 0, origin: 'viewport', x, y },
+          { type: 'pointerDown', button: 0 },
+          { type: 'pointerUp', button: 0 },
+          { type: 'pause', duration: pauseMs },
+          { type: 'pointerDown', button: 0 },
+          { type: 'pointerUp', button: 0 },
+        ],
+      }],
+    });
+  }
+
+  // One key pressed and released on the focused element (a WebDriver key
+  // value such as '\uE007' for Enter).
+  async pressKey(value) {
+    await this.cmd('POST', '/actions', {
+      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }],
+    });
+  }
+
   // The element a script returns (for example a label's control).
   async elementFrom(script, args = []) {
     const v = await this.execute(script, args);

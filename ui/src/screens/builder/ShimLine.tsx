@@ -1,4 +1,5 @@
 import { NumberInput } from '../../components/NumberInput';
+import { OnePressButton } from '../../components/OnePressButton';
 import type { Shim, ShimRole } from '../../types';
 import type { Units } from '../../units';
 import { COUNT_COLUMN, countFromInput, SHIM_ROLES, SHIM_SIZES, shimFromInput, shimShown } from './stackEdit';
@@ -38,9 +39,9 @@ export function ShimLine({ shim, units, onChange, onRemove }: Props) {
             </option>
           ))}
         </select>
-        <button className="btn ghost" onClick={onRemove}>
+        <OnePressButton className="btn ghost" onClick={onRemove}>
           ✕
-        </button>
+        </OnePressButton>
       </div>
     </div>
   );

@@ -67,6 +67,20 @@ describe('PistonsScreen', () => {
     expect(screen.getByText('Exported calibration backup.')).toBeTruthy();
   });
 
+  it('writes one file for a double click on Export calibration', async () => {
+    const bridge = installFakeBridge({ export_calibration: () => backup });
+    Object.assign(URL, { createObjectURL: () => 'blob:vorrel/1', revokeObjectURL: () => {} });
+    const clicks = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {});
+    render(<PistonsScreen />);
+    const exportButton = screen.getByRole('button', { name: 'Export calibration' });
+    await act(async () => {
+      fireEvent.click(exportButton, { detail: 1 });
+      fireEvent.click(exportButton, { detail: 2 });
+    });
+    expect(bridge.calls.filter((c) => c.name === 'export_calibration')).toHaveLength(1);
+    expect(clicks).toHaveBeenCalledTimes(1);
+  });
+
   it('imports a chosen file, refreshes the pistons and reports the count', async () => {
     const refreshed = [...stored, piston('king-c', 'King 2.5 C')];
     const bridge = installFakeBridge({ import_calibration: () => 3, list_pistons: () => refreshed });

@@ -1,5 +1,6 @@
 import { useState, type ChangeEvent } from 'react';
 import { api } from '../../api';
+import { OnePressButton } from '../../components/OnePressButton';
 import { TableHead } from '../../components/TableHead';
 import { useAppStore } from '../../store';
 import type { CalibrationBackup } from '../../types';
@@ -50,9 +51,9 @@ export function PistonsScreen() {
           <p className="sub">The calibration anchor. Each piston's fit is corrected by real dyno runs.</p>
         </div>
         <div className="row">
-          <button className="btn ghost" onClick={() => void exportBackup()}>
+          <OnePressButton className="btn ghost" onClick={() => void exportBackup()}>
             Export calibration
-          </button>
+          </OnePressButton>
           <label className="btn ghost">
             Import
             <input type="file" accept="application/json" hidden onChange={(e) => void importBackup(e)} />

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { OnePressButton } from '../../components/OnePressButton';
 import type { DampingCurve } from '../../types';
 import { parsePastedRows, simulatedRun } from './dynoImport';
 import { GraphTracer } from './GraphTracer';
@@ -82,15 +83,15 @@ export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Pr
         onChange={(e) => setText(e.target.value)}
       />
       <div className="row" style={{ marginTop: 8 }}>
-        <button type="button" className="btn" disabled={!usable || text.trim() === ''} onClick={importRows}>
+        <OnePressButton className="btn" disabled={!usable || text.trim() === ''} onClick={importRows}>
           Import &amp; correct
-        </button>
+        </OnePressButton>
         <button type="button" className="btn ghost" disabled={!usable} onClick={trace}>
           Trace from image…
         </button>
-        <button type="button" className="btn ghost" disabled={!usable} onClick={simulate}>
+        <OnePressButton className="btn ghost" disabled={!usable} onClick={simulate}>
           Simulate run (demo)
-        </button>
+        </OnePressButton>
       </div>
       {message !== '' && <p style={{ color: 'var(--danger)', marginBottom: 0 }}>{message}</p>}
     </div>

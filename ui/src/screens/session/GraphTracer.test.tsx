@@ -139,6 +139,8 @@ describe('GraphTracer', () => {
     ]);
 
     await press('Build curve → import & correct');
+    // The second press of a double click sends no second run.
+    await act(() => void fireEvent.click(button('Build curve → import & correct'), { detail: 2 }));
     expect(onCurve).toHaveBeenCalledTimes(1);
     const curve = onCurve.mock.calls[0][0];
     expect(curve.grid.points_mps).toEqual(GRID);

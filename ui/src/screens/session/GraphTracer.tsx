@@ -1,5 +1,6 @@
 import { useEffect, useId, useLayoutEffect, useRef, useState, type ChangeEvent, type MouseEvent } from 'react';
 import { NumberInput } from '../../components/NumberInput';
+import { OnePressButton } from '../../components/OnePressButton';
 import { useAppStore } from '../../store';
 import type { DampingCurve } from '../../types';
 import { numberFromInput } from '../../units';
@@ -184,9 +185,9 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
           <canvas ref={canvas} width={CANVAS_WIDTH} height={CANVAS_HEIGHT} style={canvasStyle} onClick={click} />
           <div ref={buildArea}>
             {refusal}
-            <button type="button" className="btn" style={{ marginTop: 8 }} onClick={build}>
+            <OnePressButton className="btn" style={{ marginTop: 8 }} onClick={build}>
               Build curve → import &amp; correct
-            </button>
+            </OnePressButton>
           </div>
         </>
       )}

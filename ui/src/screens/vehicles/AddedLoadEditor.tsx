@@ -1,4 +1,5 @@
 import { NumberInput } from '../../components/NumberInput';
+import { OnePressButton } from '../../components/OnePressButton';
 import type { AddedLoadItem } from '../../types';
 import { numberFromInput } from '../../units';
 import { ADDED_LOAD_NUMBERS, withItem, withItemAdded, withItemRemoved } from './vehicleForm';
@@ -39,9 +40,9 @@ export function AddedLoadEditor({ items, onChange }: Props) {
               onText={(t, bad) => set(i, { [key]: numberFromInput(t, bad) })}
             />
           ))}
-          <button type="button" className="btn ghost" onClick={() => onChange(withItemRemoved(items, i))}>
+          <OnePressButton className="btn ghost" onClick={() => onChange(withItemRemoved(items, i))}>
             ✕
-          </button>
+          </OnePressButton>
         </div>
       ))}
     </div>

@@ -73,6 +73,17 @@ describe('ShockForm', () => {
     expect(screen.getByText('Bypass tubes (0)')).toBeTruthy();
   });
 
+  // "+ tube" is meant to be pressed quickly; "✕" moves the next tube under the pointer.
+  it('adds a tube on every press, and removes one for a double click on its ✕', () => {
+    const seen = mount(shockToForm(null, 'p-fox'));
+    for (const detail of [1, 2, 3]) fireEvent.click(screen.getByRole('button', { name: '+ tube' }), { detail });
+    fireEvent.change(screen.getAllByTitle('area mm²')[1], { target: { value: '2.5' } });
+    const first = screen.getAllByRole('button', { name: '✕' })[0];
+    fireEvent.click(first, { detail: 1 });
+    fireEvent.click(screen.getAllByRole('button', { name: '✕' })[0], { detail: 2 });
+    expect(seen.form.bypass.map((t) => t.area_m2)).toEqual([2.5e-6, 4e-6]);
+  });
+
   it('a piston id no piston has stays in the form; the select shows the first piston, the one saved', () => {
     const seen = mount(shockToForm(shock({ piston_id: 'gone' }), 'p-fox'));
     expect(seen.form.pistonId).toBe('gone');

@@ -1,5 +1,6 @@
 import { useId } from 'react';
 import { NumberField } from '../../components/NumberField';
+import { OnePressButton } from '../../components/OnePressButton';
 import { PistonSelect } from '../../components/PistonSelect';
 import { NumberInput } from '../../components/NumberInput';
 import type { Piston } from '../../types';
@@ -134,9 +135,9 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
             value={tube.open_to_fraction}
             onText={(t, bad) => setForm(withTube(form, i, { open_to_fraction: numberFromInput(t, bad) }))}
           />
-          <button type="button" className="btn ghost" onClick={() => setForm(withTubeRemoved(form, i))}>
+          <OnePressButton className="btn ghost" onClick={() => setForm(withTubeRemoved(form, i))}>
             ✕
-          </button>
+          </OnePressButton>
         </div>
       ))}
     </div>

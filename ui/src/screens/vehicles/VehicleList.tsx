@@ -1,4 +1,5 @@
 import { ErrorPanel } from '../../components/ErrorPanel';
+import { OnePressButton } from '../../components/OnePressButton';
 import type { Vehicle } from '../../types';
 import { rowMake, rowRest } from './vehicleForm';
 
@@ -33,12 +34,12 @@ export function VehicleList({ vehicles, error, onEdit, onClone, onDelete }: Prop
                   <button type="button" className="btn ghost" onClick={() => onEdit(v)}>
                     edit
                   </button>{' '}
-                  <button type="button" className="btn ghost" onClick={() => onClone(v)}>
+                  <OnePressButton className="btn ghost" onClick={() => onClone(v)}>
                     clone
-                  </button>{' '}
-                  <button type="button" className="btn ghost" onClick={() => onDelete(v)}>
+                  </OnePressButton>{' '}
+                  <OnePressButton className="btn ghost" onClick={() => onDelete(v)}>
                     del
-                  </button>
+                  </OnePressButton>
                 </td>
               </tr>
             ))
