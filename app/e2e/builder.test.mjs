@@ -231,12 +231,14 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     const drawn = await settled('the curve of the 0 on its own');
     const predicts = (await sent()).slice(before).filter((c) => c.name === 'predict');
     assert.deepEqual(predicts.map((c) => c.args.stack.compression.shims[0].thickness_m), [0]);
-    // In the chart's panel, visible right below its drawing.
+    // In the chart's panel, visible right below its drawing and legend, in
+    // the room the chart leaves there: the panel keeps its height.
     const place = await session.execute(`const el = document.querySelector('main.content [role=alert]');
-      const wrapper = el.parentElement.querySelector('.recharts-wrapper');
-      const line = el.getBoundingClientRect(), chart = wrapper.getBoundingClientRect();
-      return { gap: line.top - chart.bottom, height: line.height, shown: line.bottom <= window.innerHeight };`);
-    assert.ok(place.gap >= 0 && place.gap < 40 && place.height > 0 && place.shown, JSON.stringify(place));
+      const legend = el.parentElement.querySelector('.recharts-legend-wrapper').getBoundingClientRect();
+      const line = el.getBoundingClientRect(), panel = el.parentElement.getBoundingClientRect();
+      return { gap: line.top - legend.bottom, inPanel: line.bottom <= panel.bottom, height: line.height,
+               shown: line.bottom <= window.innerHeight, panelHeight: panel.height };`);
+    assert.ok(place.gap >= 0 && place.gap < 40 && place.inPanel && place.height > 0 && place.shown, JSON.stringify(place));
     await saveShot(session, 'builder-unreadable-thk');
 
     // Typed again as 0.015, the line goes and the stack is predicted.

@@ -31,15 +31,14 @@ import {
   waitForText,
 } from './page.mjs';
 import { COMP, curveAt, PLOT, pictureX, pictureY, plotPng, REB } from './plotPicture.mjs';
+import { BUILD, chooseThePicture, onScreen, placeReference, shownPicture, TRACER } from './tracerPage.mjs';
 import { waitFor } from './webdriver.mjs';
 
-const TRACER = 'Trace from graph image';
 const RASTER_ONLY = 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.';
 // A harmless vector plot: the tracer must refuse it by its kind, not by what it holds.
 const SVG_PLOT =
   '<svg xmlns="http://www.w3.org/2000/svg" width="820" height="580"><rect width="820" height="580" fill="#fff"/>' +
   '<path d="M80 280 L780 134" stroke="#000" fill="none"/><text x="400" y="560">shaft velocity (in/s)</text></svg>';
-const BUILD = 'Build curve → import & correct';
 // The corners of the curves that lie on the target's grid span, clicked as a tuner would.
 const SPEEDS = [1, 3, 6, 10, 15, 20, 25];
 const forceOf = (curve, ips) => curve.find(([v]) => v === ips)[1];
@@ -71,18 +70,6 @@ const tracerMessage = (session, text) =>
     [TRACER, text],
   );
 
-// Where the picture is shown: the canvas's box inside its border, in viewport pixels.
-const shownPicture = (session) =>
-  session.execute(
-    `const c = document.querySelector('main.content canvas');
-     c.scrollIntoView({ block: 'center' });
-     const r = c.getBoundingClientRect(), s = getComputedStyle(c);
-     const bl = parseFloat(s.borderLeftWidth), bt = parseFloat(s.borderTopWidth);
-     return { left: r.left + bl, top: r.top + bt,
-              width: r.width - bl - parseFloat(s.borderRightWidth), height: r.height - bt - parseFloat(s.borderBottomWidth) };`,
-  );
-// The viewport pixel nearest to a picture pixel.
-const onScreen = (box, x, y) => [Math.round(box.left + (x * box.width) / PLOT.width), Math.round(box.top + (y * box.height) / PLOT.height)];
 
 // The canvas's colour under a viewport pixel (after the tracer has drawn its dot there).
 const colourAt = (session, [x, y]) =>
@@ -100,14 +87,6 @@ const buttonTexts = (session) =>
      return [...panel.querySelectorAll('button')].map((b) => b.textContent);`,
     [TRACER],
   );
-
-async function chooseThePicture(session, file) {
-  await clickText(session, 'Trace from image…');
-  await waitForPanel(session, TRACER);
-  await session.sendKeys(await session.find('main.content input[type=file]'), file);
-  await waitFor('the picture on the canvas', () => session.execute('return !!document.querySelector("main.content canvas")'));
-  return shownPicture(session);
-}
 
 describe('graph tracer', { timeout: 600000 }, () => {
   let session;
@@ -158,11 +137,8 @@ describe('graph tracer', { timeout: 600000 }, () => {
     await waitForText(session, 'main.content', 'Set both X and both Y reference points first.');
 
     // Two ticks on each axis, their values typed on the keyboard after erasing the field's text.
-    const reference = async (button, value, x, y) => {
-      assert.deepEqual(await retypeByLabel(session, 'Value for next ref', String(value)), [String(value), false]);
-      await clickText(session, button);
-      await click(x, y);
-    };
+    const reference = async (button, value, x, y) =>
+      assert.deepEqual(await placeReference(session, box, button, value, [x, y]), [String(value), false]);
     await reference('X ref 1 (in/s)', 5, pictureX(5), PLOT.bottom);
     // The refusal went with the next click.
     assert.doesNotMatch(await panelText(session, TRACER), /Set both X/);
@@ -233,7 +209,8 @@ describe('graph tracer', { timeout: 600000 }, () => {
     await clickText(session, BUILD);
     await waitForText(session, 'main.content', 'Give the two Y references different values.');
     assert.equal((await buttonTexts(session)).join('|'), traced.join('|'));
-    assert.equal(await colourAt(session, onScreen(box, pictureX(6), pictureY(forceOf(REB, 6)))), '#ff5470');
+    // The message came above Build, which stayed where it was pressed: the picture moved up.
+    assert.equal(await colourAt(session, onScreen(await shownPicture(session), pictureX(6), pictureY(forceOf(REB, 6)))), '#ff5470');
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(await panelText(session, 'Correction'), null);
     assert.equal(sql(data.db, 'SELECT count(*) FROM dyno_runs'), '0');

@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import { loadChartDrawingAfterPaint } from './components/CurveChart';
 import { Content } from './Content';
+import { keepInPlace } from './keepInPlace';
 import { Sidebar } from './Sidebar';
 import { useAppStore } from './store';
 
@@ -13,6 +14,9 @@ export function App() {
     init().catch((err: unknown) => console.error('init failed', err));
     loadChartDrawingAfterPaint();
   }, [init]);
+
+  // Messages coming and going do not move the control last used.
+  useEffect(() => keepInPlace(), []);
 
   return (
     <div className="app">

@@ -1,3 +1,5 @@
+import { MESSAGE } from '../keepInPlace';
+
 interface Props {
   // The message; nothing is shown while it is empty.
   text: string;
@@ -7,7 +9,7 @@ interface Props {
 export function ErrorPanel({ text }: Props) {
   if (text === '') return null;
   return (
-    <div className="panel" role="alert" style={{ color: 'var(--danger)' }}>
+    <div {...MESSAGE} className="panel" role="alert" style={{ color: 'var(--danger)' }}>
       {text}
     </div>
   );

@@ -182,6 +182,26 @@ describe('StackBuilderScreen', () => {
     expect(chart()).toContain(' 350');
   });
 
+  // Each line keeps its own entries: the text typed in one that it cannot
+  // read (the browser keeps it, the stack holds NaN) moves up with its line.
+  it.each([
+    ['✕ on the line above', 'compression', 0, 'compression shim 1 thk is not a number.'],
+    ['✕ on the other side', 'rebound', 0, 'compression shim 2 thk is not a number.'],
+  ])('an entry holding text it cannot read stays with its line after %s', async (_label, side, index, line) => {
+    const calls = holdPredictions();
+    render(<StackBuilderScreen />);
+    await calls[0].answer(300);
+    const typed = thk('compression', 1);
+    await act(async () => typeUnreadable(typed)); // "abc"
+    fireEvent.click(document.querySelectorAll<HTMLButtonElement>(`[data-side=${side}] .stack-line button`)[index]);
+    expect(document.querySelectorAll(`[data-side=compression] input[aria-label=thk]`)).toContain(typed);
+    expect(typed.validity.badInput).toBe(true);
+    expect(screen.getByRole('alert').textContent).toBe(line);
+    // A line added after keeps the others as they are.
+    fireEvent.click(screen.getAllByRole('button', { name: '+ shim' })[0]);
+    expect(document.querySelectorAll(`[data-side=compression] input[aria-label=thk]`)).toContain(typed);
+  });
+
   it('shows only "No pistons." without pistons', () => {
     const bridge = installFakeBridge();
     useAppStore.setState({ pistons: [] });

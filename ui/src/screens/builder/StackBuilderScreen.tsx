@@ -1,17 +1,36 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { api } from '../../api';
 import { CurveChart } from '../../components/CurveChart';
 import { PistonSelect } from '../../components/PistonSelect';
+import { MESSAGE } from '../../keepInPlace';
 import { pistonOrFirst } from '../../records';
 import { useAppStore } from '../../store';
 import type { DampingCurve, StackSetup } from '../../types';
 import { defaultStack, shockFromPiston } from '../../units';
 import { StackEntries } from './StackEntries';
 import { StackSide } from './StackSide';
-import { addShim, editShim, isPredictable, newShim, removeShim, setStackField, unreadableLine, type Side } from './stackEdit';
+import {
+  addShim,
+  editShim,
+  isPredictable,
+  lineKeysFor,
+  newShim,
+  removeShim,
+  setStackField,
+  unreadableLine,
+  withLineAdded,
+  withLineRemoved,
+  type LineKeys,
+  type Side,
+} from './stackEdit';
 
 const SIDES: readonly Side[] = ['compression', 'rebound'];
+
+// The line under the chart lies over the room below the chart's legend, so
+// that it takes none: the entries below stay where they are, under the
+// pointer, while it comes and goes.
+const LINE_STYLE = { color: 'var(--danger)', margin: 0, position: 'absolute', left: 14, right: 14, bottom: 8 } as const;
 
 // A scratch pad: the stack belongs to no vehicle, is never stored, and is
 // gone when the user leaves the screen.
@@ -21,12 +40,21 @@ export function StackBuilderScreen() {
   const [pistonId, setPistonId] = useState('');
   const [stack, setStack] = useState<StackSetup | null>(() => (pistons[0] ? defaultStack(pistons[0]) : null));
   const [curve, setCurve] = useState<DampingCurve | null>(null);
+  const lastKey = useRef(0);
+  const nextKey = () => ++lastKey.current;
+  // Changed with every stack that adds or drops a line, and only then.
+  const [lineKeys, setLineKeys] = useState<LineKeys | null>(() => stack && lineKeysFor(stack, nextKey));
+  // A stack started afresh: every line gets a new key.
+  const start = (next: StackSetup) => {
+    setStack(next);
+    setLineKeys(lineKeysFor(next, nextKey));
+  };
 
   const piston = pistonOrFirst(pistons, pistonId);
 
   // Pistons that arrive after the screen opened get their default stack too.
   useEffect(() => {
-    if (piston && !stack) setStack(defaultStack(piston));
+    if (piston && !stack) start(defaultStack(piston));
   }, [piston, stack]);
 
   // Every edit makes a new stack object and sends its own request at once;
@@ -66,7 +94,7 @@ export function StackBuilderScreen() {
     // old curve stays until the new one is answered.
     setPistonId(id);
     const chosen = pistonOrFirst(pistons, id);
-    setStack(chosen && defaultStack(chosen));
+    if (chosen) start(defaultStack(chosen));
   };
   // Edits apply to the latest stack, however quickly they follow each other.
   const edit = (change: (s: StackSetup) => StackSetup) => setStack((s) => (s ? change(s) : s));
@@ -82,16 +110,16 @@ export function StackBuilderScreen() {
           <PistonSelect pistons={pistons} value={piston.id} onChange={choosePiston} />
         </div>
       </div>
-      <div className="panel">
+      <div className="panel" style={{ position: 'relative' }}>
         {chart}
         {/* The chart keeps its last curve meanwhile: this says why it does not follow. */}
         {unreadable !== '' && (
-          <p role="alert" style={{ color: 'var(--danger)', margin: '6px 0 0' }}>
+          <p {...MESSAGE} role="alert" style={LINE_STYLE}>
             {unreadable}
           </p>
         )}
       </div>
-      {stack && (
+      {stack && lineKeys && (
         <>
           <div className="grid2">
             {SIDES.map((side) => (
@@ -99,10 +127,18 @@ export function StackBuilderScreen() {
                 key={side}
                 side={side}
                 shims={stack[side].shims}
+                lineKeys={lineKeys[side]}
                 units={units}
-                onAdd={() => edit((s) => addShim(s, side, newShim(piston)))}
+                onAdd={() => {
+                  const key = nextKey();
+                  edit((s) => addShim(s, side, newShim(piston)));
+                  setLineKeys((k) => k && withLineAdded(k, side, key));
+                }}
                 onChange={(i, patch) => edit((s) => editShim(s, side, i, patch))}
-                onRemove={(i) => edit((s) => removeShim(s, side, i))}
+                onRemove={(i) => {
+                  edit((s) => removeShim(s, side, i));
+                  setLineKeys((k) => k && withLineRemoved(k, side, i));
+                }}
               />
             ))}
           </div>

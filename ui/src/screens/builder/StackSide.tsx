@@ -6,13 +6,15 @@ import { COUNT_COLUMN, SHIM_SIZES, shimUnit, type Side } from './stackEdit';
 interface Props {
   side: Side;
   shims: readonly Shim[];
+  // One per shim, in the same order.
+  lineKeys: readonly number[];
   units: Units;
   onAdd: () => void;
   onChange: (index: number, patch: Partial<Shim>) => void;
   onRemove: (index: number) => void;
 }
 
-export function StackSide({ side, shims, units, onAdd, onChange, onRemove }: Props) {
+export function StackSide({ side, shims, lineKeys, units, onAdd, onChange, onRemove }: Props) {
   const unit = shimUnit(units);
   return (
     <div className="panel" data-side={side}>
@@ -32,9 +34,8 @@ export function StackSide({ side, shims, units, onAdd, onChange, onRemove }: Pro
         <span>role</span>
       </div>
       {shims.map((shim, i) => (
-        // Shims have no identity of their own: a line is its place in the list.
         <ShimLine
-          key={i}
+          key={lineKeys[i]}
           shim={shim}
           units={units}
           onChange={(patch) => onChange(i, patch)}

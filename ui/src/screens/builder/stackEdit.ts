@@ -116,6 +116,23 @@ export function removeShim(stack: StackSetup, side: Side, index: number): StackS
   return next;
 }
 
+// Each shim line's own key in its list: a line's entries, and the text typed
+// in them that they cannot read, stay with that line when a line above it
+// is added or removed. Keys are never reused within a screen.
+export type LineKeys = Readonly<Record<Side, readonly number[]>>;
+
+export const lineKeysFor = (stack: StackSetup, next: () => number): LineKeys => ({
+  compression: stack.compression.shims.map(next),
+  rebound: stack.rebound.shims.map(next),
+});
+
+export const withLineAdded = (keys: LineKeys, side: Side, key: number): LineKeys => ({ ...keys, [side]: [...keys[side], key] });
+
+export const withLineRemoved = (keys: LineKeys, side: Side, index: number): LineKeys => ({
+  ...keys,
+  [side]: keys[side].filter((_, i) => i !== index),
+});
+
 export type StackField = (typeof STACK_ENTRIES)[number]['field'];
 
 export function setStackField(stack: StackSetup, field: StackField, value: number): StackSetup {

@@ -1,6 +1,7 @@
 import { useState, type ChangeEvent } from 'react';
 import { api } from '../../api';
 import { OnePressButton } from '../../components/OnePressButton';
+import { MESSAGE } from '../../keepInPlace';
 import { TableHead } from '../../components/TableHead';
 import { useAppStore } from '../../store';
 import type { CalibrationBackup } from '../../types';
@@ -60,7 +61,11 @@ export function PistonsScreen() {
           </label>
         </div>
       </div>
-      {message && <p className="warn">{message}</p>}
+      {message && (
+        <p {...MESSAGE} className="warn">
+          {message}
+        </p>
+      )}
       <div className="panel">
         <table>
           <TableHead headers={HEADERS} />

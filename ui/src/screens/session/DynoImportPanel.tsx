@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { OnePressButton } from '../../components/OnePressButton';
+import { MESSAGE } from '../../keepInPlace';
 import type { DampingCurve } from '../../types';
 import { parsePastedRows, simulatedRun } from './dynoImport';
 import { GraphTracer } from './GraphTracer';
@@ -9,6 +10,8 @@ interface Props {
   busy: boolean;
   grid: readonly number[];
   suggested: DampingCurve | null;
+  // What the last measured run failed or was refused with; '' for none.
+  runMessage: string;
   // Why the screen refused the curve and sent nothing; '' when it took it.
   onMeasured: (curve: DampingCurve) => string;
 }
@@ -33,16 +36,20 @@ const textAreaStyle = {
 // The pasted text stays through imports, the tracer and changes of corner.
 // The few-rows message stays while the text is mended and goes with the
 // next import of any kind (shown again if the rows are still too few).
-export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Props) {
+// Under the buttons, where the user pressed, the panel also tells what the
+// screen's error place tells of a measured run, far above.
+export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMeasured }: Props) {
   const [text, setText] = useState('');
   const [tracing, setTracing] = useState(false);
   const [message, setMessage] = useState('');
   const usable = ready && !busy;
+  const shown = message !== '' ? message : runMessage;
 
   if (tracing) {
     return (
       <GraphTracer
         grid={grid}
+        screenMessage={runMessage}
         onCancel={() => setTracing(false)}
         onCurve={(curve) => {
           // A refused curve keeps the tracer, its picture and its points.
@@ -93,7 +100,11 @@ export function DynoImportPanel({ ready, busy, grid, suggested, onMeasured }: Pr
           Simulate run (demo)
         </OnePressButton>
       </div>
-      {message !== '' && <p style={{ color: 'var(--danger)', marginBottom: 0 }}>{message}</p>}
+      {shown !== '' && (
+        <p {...MESSAGE} style={{ color: 'var(--danger)', marginBottom: 0 }}>
+          {shown}
+        </p>
+      )}
     </div>
   );
 }

@@ -18,7 +18,7 @@ function open(units: Units = 'imperial') {
   useAppStore.setState({ units });
   const onCurve = vi.fn<(c: DampingCurve) => string>(() => '');
   const onCancel = vi.fn();
-  const view = render(<GraphTracer grid={GRID} onCurve={onCurve} onCancel={onCancel} />);
+  const view = render(<GraphTracer grid={GRID} screenMessage="" onCurve={onCurve} onCancel={onCancel} />);
   return { onCurve, onCancel, view };
 }
 

@@ -1,6 +1,7 @@
-import { useEffect, useId, useLayoutEffect, useRef, useState, type ChangeEvent, type MouseEvent } from 'react';
+import { useEffect, useId, useRef, useState, type ChangeEvent, type MouseEvent } from 'react';
 import { NumberInput } from '../../components/NumberInput';
 import { OnePressButton } from '../../components/OnePressButton';
+import { MESSAGE } from '../../keepInPlace';
 import { useAppStore } from '../../store';
 import type { DampingCurve } from '../../types';
 import { numberFromInput } from '../../units';
@@ -26,6 +27,8 @@ import {
 
 interface Props {
   grid: readonly number[];
+  // What the screen's error place holds of a measured run; '' for none.
+  screenMessage: string;
   // Why the curve was refused, shown here as well; '' when it was taken.
   onCurve: (curve: DampingCurve) => string;
   onCancel: () => void;
@@ -50,7 +53,7 @@ const REFS: readonly [RefName, string, 'speed' | 'force'][] = [
 // A picture of a dyno plot, two known points per axis, clicks along both
 // curves: a measured curve on the target's grid. Everything here goes when
 // the tracer closes.
-export function GraphTracer({ grid, onCurve, onCancel }: Props) {
+export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
   const units = useAppStore((s) => s.units);
   const [picture, setPicture] = useState<HTMLImageElement | null>(null);
   const [trace, setTrace] = useState<TraceState>(INITIAL_TRACE);
@@ -61,9 +64,9 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
   const choice = useRef(0);
   const address = useRef<string | null>(null);
   const valueId = useId();
-  // Counts the builds the screen refused; each brings the message and the Build button into view.
-  const [screenRefusals, setScreenRefusals] = useState(0);
-  const buildArea = useRef<HTMLDivElement>(null);
+  // Why the screen refused the last build: told here while the screen still
+  // holds it (it goes there once the gas entry reads) and until the next click here.
+  const [refused, setRefused] = useState('');
 
   useEffect(
     () => () => {
@@ -108,20 +111,10 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
     setTrace((t) => clickAt(t, at, refValue));
   };
 
-  // The screen tells a refusal in its error place, far above, and the page
-  // shifts down as that appears: before it is drawn, the message here and
-  // the Build button are scrolled back to where the user clicked.
-  useLayoutEffect(() => {
-    if (screenRefusals > 0) buildArea.current?.scrollIntoView({ block: 'nearest' });
-  }, [screenRefusals]);
-
   const build = () => {
     const built = buildTracedCurve(trace, grid, units);
     if ('message' in built) return setMessage(built.message);
-    const refusal = onCurve(built.curve);
-    if (!refusal) return;
-    setMessage(refusal);
-    setScreenRefusals((n) => n + 1);
+    setRefused(onCurve(built.curve));
   };
 
   const modeButton = (mode: TracerMode, text: string) => (
@@ -136,12 +129,24 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
   );
   const unitOf = (axis: 'speed' | 'force') => (axis === 'speed' ? speedUnit(units) : forceUnit(units));
 
-  const refusal = message !== '' && <p style={{ color: 'var(--danger)' }}>{message}</p>;
+  const shown = message !== '' ? message : refused !== '' && refused === screenMessage ? refused : '';
+  const refusal = shown !== '' && (
+    <p {...MESSAGE} style={{ color: 'var(--danger)' }}>
+      {shown}
+    </p>
+  );
 
   // A refusal says what to do next; the next click in the tracer takes it away
   // (a build that is refused again puts it back).
   return (
-    <div className="panel" style={{ background: 'var(--panel-2)' }} onClickCapture={() => setMessage('')}>
+    <div
+      className="panel"
+      style={{ background: 'var(--panel-2)' }}
+      onClickCapture={() => {
+        setMessage('');
+        setRefused('');
+      }}
+    >
       <div className="spread">
         <h2>Trace from graph image</h2>
         <button type="button" className="btn ghost" onClick={onCancel}>
@@ -183,12 +188,10 @@ export function GraphTracer({ grid, onCurve, onCancel }: Props) {
           </div>
           <p className="hint">{modeHint(trace.mode, units)}</p>
           <canvas ref={canvas} width={CANVAS_WIDTH} height={CANVAS_HEIGHT} style={canvasStyle} onClick={click} />
-          <div ref={buildArea}>
-            {refusal}
-            <OnePressButton className="btn" style={{ marginTop: 8 }} onClick={build}>
-              Build curve → import &amp; correct
-            </OnePressButton>
-          </div>
+          {refusal}
+          <OnePressButton className="btn" style={{ marginTop: 8 }} onClick={build}>
+            Build curve → import &amp; correct
+          </OnePressButton>
         </>
       )}
     </div>

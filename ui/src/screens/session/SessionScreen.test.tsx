@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../store';
 import { deferred, type Handler, installFakeBridge, removeFakeBridge } from '../../test/fakeBridge';
 import type { Corner, DynoRun } from '../../types';
@@ -45,6 +45,8 @@ const click = (name: string) => act(async () => void fireEvent.click(button(name
 const sprung = () => screen.queryByText('sprung kg')?.previousElementSibling?.textContent ?? null;
 const shown = (text: string) => screen.queryByText(text) !== null;
 const FEW_ROWS = 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.';
+// The dyno panel's line under its buttons, the row of the button named; null without one.
+const underButtons = (name: string) => button(name).parentElement?.nextElementSibling?.textContent ?? null;
 const paste = (text: string) => fireEvent.change(screen.getByRole('textbox', { name: 'Dyno rows' }), { target: { value: text } });
 
 // The tracer opened, calibrated and two compression points traced: 100 lbf at 1 in/s, 800 at 21.5.
@@ -178,14 +180,8 @@ describe('SessionScreen', () => {
     expect(bridge.calls.slice(before).map((c) => c.name)).toEqual([]);
   });
 
-  it('gas the entry cannot read sends no suggestion and no measured run, and keeps a traced curve in its tracer, saying why beside its Build button', async () => {
+  it('gas the entry cannot read sends no suggestion and no measured run, and keeps a traced curve in its tracer, saying why where pressed', async () => {
     installFakePicture();
-    // jsdom scrolls nothing: what is asked to come into view is written down.
-    const intoView: string[] = [];
-    Element.prototype.scrollIntoView = function (this: Element) {
-      intoView.push(this.textContent ?? '');
-    };
-    onTestFinished(() => void delete (Element.prototype as Partial<Element>).scrollIntoView);
     const bridge = await setup();
     await click('Suggest stack');
     const gas = screen.getByLabelText('Gas / IFP (psi)');
@@ -194,21 +190,22 @@ describe('SessionScreen', () => {
     const GAS = 'Gas / IFP (psi) is not a number.';
     const alert = () => screen.queryByRole('alert')?.textContent ?? null;
 
+    // "Suggest stack" sits right above the error place: said there alone.
     await click('Suggest stack');
     expect(alert()).toBe(GAS);
+    expect(underButtons('Import & correct')).toBeNull();
     paste('1, 100, 200\n3, 260, 420');
     for (const name of ['Import & correct', 'Simulate run (demo)']) {
       await click(name);
       expect(alert()).toBe(GAS);
+      expect(underButtons(name)).toBe(GAS);
     }
     await trace();
     await click('Build curve → import & correct');
     expect(alert()).toBe(GAS);
-    // Said in the tracer too, beside the button the user pressed, and both
-    // brought back into view as the error place above shifts the page.
+    // Said in the tracer too, beside the button the user pressed.
     const besideBuild = () => button('Build curve → import & correct').previousElementSibling?.textContent;
     expect(besideBuild()).toBe(GAS);
-    expect(intoView).toEqual([`${GAS}Build curve → import & correct`]);
     expect(screen.getByRole('heading', { name: 'Trace from graph image' })).toBeTruthy();
     expect(button('Trace compression (2)')).toBeTruthy();
     expect(bridge.names()).toEqual(['compute_target', 'suggest']);
@@ -217,15 +214,47 @@ describe('SessionScreen', () => {
     await click('undo reb');
     expect(besideBuild()).not.toBe(GAS);
     expect(alert()).toBe(GAS);
-
-    // A number typed over it goes out, and the kept curve is built with it.
-    act(() => typeInto(gas, '180', false));
     await click('Build curve → import & correct');
+    expect(besideBuild()).toBe(GAS);
+
+    // Text it still cannot read keeps the refusal; a number typed over it
+    // takes both copies away at once, before any press.
+    act(() => typeUnreadable(gas));
+    expect(alert()).toBe(GAS);
+    act(() => typeInto(gas, '180', false));
     expect(screen.queryByText(GAS)).toBeNull();
+    expect(besideBuild()).not.toBe(GAS);
+    await click('Build curve → import & correct');
     expect(bridge.names().slice(2)).toEqual(['get_shock', 'import_run_and_correct', 'list_pistons']);
     expect(bridge.calls.find((c) => c.name === 'import_run_and_correct')!.args.gasPsi).toBe(180);
     await click('Suggest stack');
     expect(bridge.calls.at(-1)!.args.gasPsi).toBe(180);
+  });
+
+  // Which edit of the gas entry takes the screen's message away.
+  const failing: Record<string, Handler> = {
+    import_run_and_correct: () => {
+      throw 'vehicle not found';
+    },
+  };
+  it.each<[string, string, Record<string, Handler>, string, string | null]>([
+    ['a refusal, the entry mended', 'Import & correct', {}, '150', null],
+    ['a refusal, the entry emptied (reads as 0)', 'Import & correct', {}, '', null],
+    ['a refusal of a suggestion, the entry mended', 'Suggest stack', {}, '150', null],
+    ['a failure of the back end, the gas edited', 'Import & correct', failing, '160', 'vehicle not found'],
+  ])('%s', async (_label, pressed, handlers, typed, left) => {
+    await setup({ handlers });
+    await click('Suggest stack');
+    paste('1, 100, 200\n3, 260, 420');
+    const gas = screen.getByLabelText('Gas / IFP (psi)');
+    gas.focus();
+    // Refused for the gas, or sent with a readable one and failed.
+    if (handlers !== failing) act(() => typeUnreadable(gas));
+    await click(pressed);
+    expect(screen.getByRole('alert').textContent).not.toBe('');
+    act(() => typeInto(gas, typed, false));
+    expect(screen.queryByRole('alert')?.textContent ?? null).toBe(left);
+    expect(underButtons('Import & correct')).toBe(left);
   });
 
   it('an earlier error stays after a later target, until the next suggestion starts', async () => {
@@ -351,7 +380,9 @@ describe('SessionScreen', () => {
     await throughOneImport();
     fail = true;
     await click('Simulate run (demo)');
-    expect(shown(message)).toBe(true);
+    // In the screen's error place, and under the button pressed.
+    expect(screen.getByRole('alert').textContent).toBe(message);
+    expect(underButtons('Simulate run (demo)')).toBe(message);
     expect(screen.queryAllByText(/^run \d rms/)).toHaveLength(figures);
     expect(shown('Soften low-speed compression.')).toBe(true);
     expect(button('Simulate run (demo)').disabled).toBe(false);

@@ -9,7 +9,7 @@ import { ConvergencePanel } from './ConvergencePanel';
 import { CorrectionPanel } from './CorrectionPanel';
 import { CurveLegend } from './CurveLegend';
 import { DynoImportPanel } from './DynoImportPanel';
-import { sessionLayers, footerText } from './sessionText';
+import { footerText, GAS_ENTRY, sessionLayers } from './sessionText';
 import { SuggestionPanel } from './SuggestionPanel';
 import { TargetPanel } from './TargetPanel';
 import { useValvingSession } from './useValvingSession';
@@ -58,7 +58,7 @@ export function SessionScreen() {
               </div>
               <div className="row">
                 <div className="field" style={{ width: 120, marginBottom: 0 }}>
-                  <label htmlFor="session-gas">Gas / IFP (psi)</label>
+                  <label htmlFor="session-gas">{GAS_ENTRY}</label>
                   <NumberInput id="session-gas" value={s.gasPsi} onText={s.setGas} />
                 </div>
                 <button
@@ -90,6 +90,7 @@ export function SessionScreen() {
               busy={s.busy}
               grid={s.target?.target_curve.grid.points_mps ?? NO_GRID}
               suggested={s.suggestion?.predicted ?? null}
+              runMessage={s.runMessage}
               onMeasured={s.importMeasured}
             />
           </div>

@@ -3,6 +3,7 @@
 // shows as "—" (it must not pass through a conversion, where null reads as 0).
 import type { CurveLayer } from '../../components/curveChartModel';
 import { vehicleName } from '../../records';
+import type { Refusal } from '../../refusal';
 import type {
   Corner,
   CornerTarget,
@@ -27,11 +28,21 @@ import {
   type Units,
 } from '../../units';
 
-export const GAS_NOT_A_NUMBER = 'Gas / IFP (psi) is not a number.';
+export const GAS_ENTRY = 'Gas / IFP (psi)';
+export const GAS_NOT_A_NUMBER = `${GAS_ENTRY} is not a number.`;
 
 // Why nothing may be sent under this gas pressure: NaN is the entry's text
 // it could not read. '' when it may be sent (an empty entry is 0).
 export const gasRefusal = (gasPsi: number): string => (Number.isNaN(gasPsi) ? GAS_NOT_A_NUMBER : '');
+
+// The screen's message: a refusal or a failure, and whether it came of a
+// measured run (an import, a simulated run or a traced build).
+export interface SessionMessage extends Refusal {
+  run: boolean;
+}
+
+// What the dyno panel tells under its buttons: a measured run's message alone.
+export const runMessage = (m: SessionMessage | null): string => (m?.run ? m.text : '');
 
 export interface Figure {
   value: string;

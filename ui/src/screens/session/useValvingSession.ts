@@ -4,16 +4,20 @@
 // (its busy mark still goes; a failure of it is written to the console). A
 // measured run, once started, is still sent, and if it then fails the
 // failure is written to the console. While the gas entry holds text it
-// cannot read, nothing is sent under that pressure.
+// cannot read, nothing is sent under that pressure; the refusal goes once
+// the entry reads. What a measured run failed or was refused with is told
+// again by the dyno panel, where it was pressed.
 import { useEffect, useRef, useState } from 'react';
 import { api } from '../../api';
+import { afterEdit } from '../../refusal';
 import { useAppStore } from '../../store';
 import type { CornerTarget, DampingCurve, LoopResult, StackSetup, SuggestedStack } from '../../types';
 import { numberFromInput } from '../../units';
 import { buildDynoRun, curveRms } from './dynoImport';
-import { gasRefusal, type ConvergenceEntry } from './sessionText';
+import { GAS_ENTRY, gasRefusal, runMessage, type ConvergenceEntry, type SessionMessage } from './sessionText';
 
-const errorText = (e: unknown) => String(e);
+// A command's failure, for the request it failed: the first or a measured run.
+const failure = (e: unknown, run: boolean): SessionMessage => ({ text: String(e), entry: null, run });
 
 export function useValvingSession() {
   const vehicleId = useAppStore((s) => s.selectedVehicleId) ?? '';
@@ -27,7 +31,7 @@ export function useValvingSession() {
   const [gasPsi, setGasPsi] = useState(150);
   const [convergence, setConvergence] = useState<ConvergenceEntry[]>([]);
   const [inFlight, setInFlight] = useState(0);
-  const [error, setError] = useState('');
+  const [error, setError] = useState<SessionMessage | null>(null);
 
   // Advanced on every change of selection; a request keeps the value it started under.
   const session = useRef(0);
@@ -54,24 +58,30 @@ export function useValvingSession() {
       (e) => {
         if (!isCurrent(tag)) return;
         setTarget(null);
-        setError(errorText(e));
+        setError(failure(e, false));
       },
     );
   }, [vehicleId, corner]);
 
   // A pressure that cannot be read is refused where the screen tells its
   // failures; the refusal, '' when the request may go.
-  const refuseGas = (): string => {
-    const refusal = gasRefusal(gasPsi);
-    if (refusal) setError(refusal);
-    return refusal;
+  const refuseGas = (run: boolean): string => {
+    const text = gasRefusal(gasPsi);
+    if (text) setError({ text, entry: GAS_ENTRY, run });
+    return text;
+  };
+
+  const setGas = (text: string, badInput: boolean) => {
+    const psi = numberFromInput(text, badInput);
+    setGasPsi(psi);
+    setError((m) => afterEdit(m, () => gasRefusal(psi) === ''));
   };
 
   const requestSuggestion = async () => {
-    if (!vehicleId || refuseGas()) return;
+    if (!vehicleId || refuseGas(false)) return;
     const tag = session.current;
     begin();
-    setError('');
+    setError(null);
     try {
       const s = await api.suggest(vehicleId, corner, gasPsi, null);
       if (isCurrent(tag)) {
@@ -79,7 +89,7 @@ export function useValvingSession() {
         setLoop(null);
       }
     } catch (e) {
-      if (isCurrent(tag)) setError(errorText(e));
+      if (isCurrent(tag)) setError(failure(e, false));
       else console.error(`suggestion for ${vehicleId} ${corner} failed`, e);
     } finally {
       end();
@@ -89,7 +99,7 @@ export function useValvingSession() {
   const sendMeasured = async (curve: DampingCurve, stack: StackSetup) => {
     const tag = session.current;
     begin();
-    setError('');
+    setError(null);
     try {
       // The run goes out for the vehicle, corner and stack it was started
       // under, even if the user has moved on meanwhile: a measured run is
@@ -105,7 +115,7 @@ export function useValvingSession() {
       await refreshPistons();
     } catch (e) {
       // A run for an earlier choice has no screen to tell; the console keeps its failure.
-      if (isCurrent(tag)) setError(errorText(e));
+      if (isCurrent(tag)) setError(failure(e, true));
       else console.error(`measured run for ${vehicleId} ${corner} failed`, e);
     } finally {
       end();
@@ -114,11 +124,10 @@ export function useValvingSession() {
 
   // Why the curve was refused; '' when it was taken, or dropped for want of
   // a proposal to test. Only the gas entry refuses one, so that a traced
-  // curve can stay in its tracer to be built again, and the tracer can say
-  // why beside its Build button, far below the screen's error place.
+  // curve can stay in its tracer to be built again.
   const importMeasured = (curve: DampingCurve): string => {
     if (!vehicleId || !target || !suggestion) return '';
-    const refusal = refuseGas();
+    const refusal = refuseGas(true);
     if (!refusal) void sendMeasured(curve, suggestion.stack);
     return refusal;
   };
@@ -137,10 +146,11 @@ export function useValvingSession() {
     suggestion,
     loop,
     gasPsi,
-    setGas: (text: string, badInput: boolean) => setGasPsi(numberFromInput(text, badInput)),
+    setGas,
     convergence,
     busy: inFlight > 0,
-    errorText: error,
+    errorText: error?.text ?? '',
+    runMessage: runMessage(error),
     requestSuggestion,
     importMeasured,
     applyCorrection,

@@ -251,6 +251,9 @@ describe('a refused save', () => {
     expect(be.bridge.calls).toEqual([]);
     expect(screen.getByRole('alert').textContent).toBe(message);
     expect(editor()).toBeTruthy();
+    // A number the record can hold takes the refusal away.
+    fireEvent.change(screen.getAllByLabelText(label)[index], { target: { value: '30' } });
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
   // A key typed is an input event (the empty Year stays empty: React sees no change).
@@ -273,9 +276,14 @@ describe('a refused save', () => {
     await click('Save vehicle');
     expect(be.bridge.calls).toEqual([]);
     expect(screen.getByRole('alert').textContent).toBe(message);
+    // Another entry edited, or this one still unreadable: the refusal stays.
+    typeInto(screen.getByLabelText('Tire dia (in)'), '35', false);
+    typeUnreadable(entry);
+    expect(screen.getByRole('alert').textContent).toBe(message);
 
-    // A number typed over it is saved.
+    // A number typed over it takes the refusal away at once, and is saved.
     typeInto(entry, '20', false);
+    expect(screen.queryByRole('alert')).toBeNull();
     await click('Save vehicle');
     expect(be.bridge.names()).toHaveLength(6);
     expect(editor()).toBeNull();

@@ -1,9 +1,21 @@
 import { useRef, useState } from 'react';
 import { api } from '../../api';
+import { afterEdit, type Refusal } from '../../refusal';
 import { useAppStore } from '../../store';
-import type { Vehicle } from '../../types';
+import type { Piston, Vehicle } from '../../types';
 import { newVehicle } from '../../units';
-import { defaultPistonId, loadForms, planSave, runClone, runDelete, runSave, type LibraryCommands } from './libraryActions';
+import {
+  defaultPistonId,
+  entryReads,
+  loadForms,
+  planSave,
+  runClone,
+  runDelete,
+  runSave,
+  saveRefusalOf,
+  type LibraryCommands,
+  type SavePlan,
+} from './libraryActions';
 import { shockToForm, type ShockFormValues } from './shockForm';
 import { VehicleEditor } from './VehicleEditor';
 import { VehicleList } from './VehicleList';
@@ -20,6 +32,11 @@ interface Editor {
 
 const CLOSED: Editor = { working: null, front: null, rear: null, formsFor: null };
 
+// What Save would store, once the forms of the vehicle shown have come.
+function planOf({ working, front, rear, formsFor }: Editor, pistons: readonly Piston[]): SavePlan | null {
+  return working && front && rear && formsFor === working.id ? planSave(working, front, rear, pistons) : null;
+}
+
 const logFailure = (what: string, err: unknown) => console.error(`${what} failed`, err);
 // A command rejects with its message text.
 const messageOf = (err: unknown): string => String(err);
@@ -33,8 +50,9 @@ export function VehicleLibraryScreen() {
 
   const [editor, setEditor] = useState<Editor>(CLOSED);
   // What the last Save, and the last Clone or Delete, failed with: each is
-  // cleared when the next one starts.
-  const [saveError, setSaveError] = useState('');
+  // cleared when the next one starts. A Save refused for an entry is also
+  // cleared by the edit that makes that entry readable.
+  const [saveError, setSaveError] = useState<Refusal | null>(null);
   const [listError, setListError] = useState('');
   const latest = useRef(editor);
   latest.current = editor;
@@ -42,7 +60,7 @@ export function VehicleLibraryScreen() {
   // one of these must not touch the editor that replaced its own.
   const generation = useRef(0);
   const begin = () => {
-    setSaveError('');
+    setSaveError(null);
     return ++generation.current;
   };
   const current = (g: number) => g === generation.current;
@@ -77,20 +95,28 @@ export function VehicleLibraryScreen() {
   };
 
   const { working, front, rear } = editor;
-  const plan = working && front && rear && editor.formsFor === working.id ? planSave(working, front, rear, pistons) : null;
+  const plan = planOf(editor, pistons);
+
+  const edited = (change: Partial<Editor>) => {
+    setEditor((e) => ({ ...e, ...change }));
+    const next = planOf({ ...latest.current, ...change }, pistons);
+    setSaveError((m) => afterEdit(m, (entry) => next !== null && entryReads(next, entry)));
+  };
 
   const onSave = () => {
     if (!plan) return;
+    // Refused before any command: the editor keeps the input, the message says why.
+    const refusal = saveRefusalOf(plan);
+    setSaveError(refusal);
+    if (refusal) return;
     const g = generation.current;
-    setSaveError('');
     runSave(cmd, plan).then(
       () => {
         if (current(g)) close();
       },
       (err) => {
         logFailure('save', err);
-        // The editor keeps the input; the message says why it is still open.
-        if (current(g)) setSaveError(messageOf(err));
+        if (current(g)) setSaveError({ text: messageOf(err), entry: null });
       },
     );
   };
@@ -133,10 +159,10 @@ export function VehicleLibraryScreen() {
             rear={rear}
             pistons={pistons}
             canSave={plan !== null}
-            saveError={saveError}
-            onVehicle={(w) => setEditor((e) => ({ ...e, working: w }))}
-            onFront={(f) => setEditor((e) => ({ ...e, front: f }))}
-            onRear={(r) => setEditor((e) => ({ ...e, rear: r }))}
+            saveError={saveError?.text ?? ''}
+            onVehicle={(w) => edited({ working: w })}
+            onFront={(f) => edited({ front: f })}
+            onRear={(r) => edited({ rear: r })}
             onSave={onSave}
             onCancel={close}
           />

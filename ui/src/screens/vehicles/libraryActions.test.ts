@@ -3,13 +3,16 @@ import { api } from '../../api';
 import { numberFromInput } from '../../units';
 import { installFakeBridge, removeFakeBridge, type Handler } from '../../test/fakeBridge';
 import { piston, shock, vehicle } from '../../test/records';
+import { afterEdit } from '../../refusal';
 import {
+  entryReads,
   loadForms,
   planSave,
   runClone,
   runDelete,
   runSave,
   saveRefusal,
+  saveRefusalOf,
   type LibraryCommands,
   type SavePlan,
 } from './libraryActions';
@@ -177,8 +180,9 @@ describe('the refusal of a save', () => {
       range('Rear shocks: Motion ratio, mount angle (deg)'),
     ],
     ['the second rear tube', (p) => (p.rear.bypass_tubes[1].area_m2 = NaN), nan('Rear shocks: Bypass tube 2: area mm²')],
-    // The first entry decides, and says which of the two it is.
+    // The first entry on screen decides, and says which of the two it is.
     ['the vehicle before the setups', (p) => ((p.vehicle.track_rear_m = NaN), (p.front.stroke_m = Infinity)), nan('Track R (in)')],
+    ['the front setup before the rear', (p) => ((p.rear.stroke_m = NaN), (p.front.bypass_tubes = [{ ...tube, open_to_fraction: NaN }])), nan('Front shocks: Bypass tube 1: open to (frac)')],
     ['an infinity before a NaN', (p) => ((p.vehicle.wheelbase_m = Infinity), (p.vehicle.track_rear_m = NaN)), range('Wheelbase (in)')],
   ])('%s', (_label, change, message) => {
     expect(saveRefusal(plan(change))).toBe(message);
@@ -220,5 +224,78 @@ describe('entries whose text the browser could not read', () => {
   ])('%s', (_label, front, rear, message) => {
     const plan = planSave(vehicle('veh-1'), { ...form, ...front }, { ...form, ...rear }, PISTONS)!;
     expect(saveRefusal(plan)).toBe(message);
+  });
+});
+
+// Two entries of one shock form that cannot be read: the refusal names the
+// one higher on the form (left before right within a row), whatever the
+// record's order of their numbers.
+describe('the shock form in screen order', () => {
+  const form = shockToForm(null, 'p-fox');
+  const unread = numberFromInput('', true);
+  const tube = { on_compression: true, area_m2: 4e-6, open_from_fraction: 0.2, open_to_fraction: 0.8 };
+  const front = (entry: string) => `Front shocks: ${entry} is not a number. Nothing was saved.`;
+  it.each<[string, Partial<ShockFormValues>, string]>([
+    ['spring and stroke', { springLbfIn: unread, strokeIn: unread }, front('Spring (lbf/in)')],
+    ['stroke and direct ratio', { strokeIn: unread, motionRatio: unread }, front('Stroke (in)')],
+    ['spring and direct ratio', { springLbfIn: unread, motionRatio: unread }, front('Spring (lbf/in)')],
+    ['angle ratio and spring', { mrMode: 'angle', mountAngleDeg: unread, springLbfIn: unread }, front('Spring (lbf/in)')],
+    ['base geometry and mount angle', { mrMode: 'angle', geomBase: unread, mountAngleDeg: unread }, front('Motion ratio, base wheel/shock geometry')],
+    ['a tube and the direct ratio', { bypass: [{ ...tube, area_m2: unread }], motionRatio: unread }, front('Motion ratio')],
+    ['a tube and the stroke', { bypass: [{ ...tube, open_from_fraction: unread }], strokeIn: unread }, front('Stroke (in)')],
+    [
+      'two tubes',
+      { bypass: [{ ...tube, open_to_fraction: unread }, { ...tube, area_m2: unread }] },
+      front('Bypass tube 1: open to (frac)'),
+    ],
+  ])('%s', (_label, change, message) => {
+    expect(saveRefusal(planSave(vehicle('veh-1'), { ...form, ...change }, form, PISTONS)!)).toBe(message);
+  });
+});
+
+// A refusal names its entry; the next edit that makes that entry readable
+// takes it away, any other edit leaves it.
+describe('which refusal goes at which edit', () => {
+  const form = shockToForm(null, 'p-fox');
+  const unread = numberFromInput('', true);
+  const tube = { on_compression: true, area_m2: 4e-6, open_from_fraction: 0.2, open_to_fraction: 0.8 };
+  const axleSplit = (kg: number) => ({ AxleSplit: { front_axle_kg: kg, rear_axle_kg: 1000, front_unsprung_kg: 95, rear_unsprung_kg: 110 } });
+  const planOf = (v: Partial<ReturnType<typeof vehicle>>, f: Partial<ShockFormValues> = {}, r: Partial<ShockFormValues> = {}) =>
+    planSave({ ...vehicle('veh-1'), ...v }, { ...form, ...f }, { ...form, ...r }, PISTONS)!;
+
+  it.each<[string, SavePlan, SavePlan, boolean]>([
+    ['front axle refused, then typed as 1150', planOf({ mass: axleSplit(unread) }), planOf({ mass: axleSplit(1150) }), true],
+    [
+      'front axle refused, the front spring below it mended',
+      planOf({ mass: axleSplit(unread) }, { springLbfIn: unread }),
+      planOf({ mass: axleSplit(unread) }),
+      false,
+    ],
+    [
+      'front axle refused and mended while the front spring still cannot be read',
+      planOf({ mass: axleSplit(unread) }, { springLbfIn: unread }),
+      planOf({ mass: axleSplit(1150) }, { springLbfIn: unread }),
+      true,
+    ],
+    ['front spring refused, then typed again as text it cannot read', planOf({}, { springLbfIn: unread }), planOf({}, { springLbfIn: unread }), false],
+    ['front spring out of range, then 300', planOf({}, { springLbfIn: 1e308 }), planOf({}, { springLbfIn: 300 }), true],
+    ['front spring refused, the rear spring mended', planOf({}, { springLbfIn: unread }, { springLbfIn: 300 }), planOf({}, { springLbfIn: unread }), false],
+    ['rear direct ratio refused, the form switched to the angle', planOf({}, {}, { motionRatio: unread }), planOf({}, {}, { motionRatio: unread, mrMode: 'angle' }), true],
+    [
+      'rear tube 2 refused, tube 2 removed',
+      planOf({}, {}, { bypass: [tube, { ...tube, area_m2: unread }] }),
+      planOf({}, {}, { bypass: [tube] }),
+      true,
+    ],
+  ])('%s', (_label, refused, edited, goes) => {
+    const refusal = saveRefusalOf(refused)!;
+    expect(refusal).not.toBeNull();
+    expect(afterEdit(refusal, (entry) => entryReads(edited, entry))).toBe(goes ? null : refusal);
+  });
+
+  it('a failure of the back end stays at any edit', () => {
+    const failure = { text: 'disk I/O error', entry: null };
+    expect(afterEdit(failure, () => true)).toBe(failure);
+    expect(afterEdit(null, () => true)).toBeNull();
   });
 });

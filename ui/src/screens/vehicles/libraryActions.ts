@@ -1,8 +1,9 @@
 // The command sequences of the vehicle library, each step awaiting the one
 // before. A failing step rejects and ends its sequence there; what earlier
 // steps stored stays stored (every command stores its own rows).
+import type { Refusal } from '../../refusal';
 import type { Corner, Piston, ShockSetup, Vehicle } from '../../types';
-import { AXLE_TITLE, formToShock, shockEntryName, shockToForm, type ShockFormValues } from './shockForm';
+import { AXLE_TITLE, formToShock, shockEntryName, shockScreenRank, shockToForm, type ShockFormValues } from './shockForm';
 import { cloneVehicle, vehicleEntryName } from './vehicleForm';
 
 export interface LibraryCommands {
@@ -46,43 +47,66 @@ export function planSave(
   return frontShock && rearShock ? { vehicle, front: frontShock, rear: rearShock } : null;
 }
 
-// The dotted path and value of the first number in a record that is not
-// finite, or null.
-export function firstNonFinite(value: unknown, path = ''): { path: string; value: number } | null {
-  if (typeof value === 'number') return Number.isFinite(value) ? null : { path, value };
-  if (value !== null && typeof value === 'object') {
-    for (const [key, inner] of Object.entries(value)) {
-      const hit = firstNonFinite(inner, path === '' ? key : `${path}.${key}`);
-      if (hit !== null) return hit;
-    }
+interface NonFinite {
+  path: string;
+  value: number;
+}
+
+// The dotted path and value of every number in a record that is not
+// finite, in the record's order.
+export function nonFinite(value: unknown, path = ''): NonFinite[] {
+  if (typeof value === 'number') return Number.isFinite(value) ? [] : [{ path, value }];
+  if (value === null || typeof value !== 'object') return [];
+  return Object.entries(value).flatMap(([key, inner]) => nonFinite(inner, path === '' ? key : `${path}.${key}`));
+}
+
+// The parts of a plan, in the editor's order from top to bottom; an entry
+// is named by its part and its number's path there ("front:stroke_m").
+const PARTS = ['vehicle', 'front', 'rear'] as const;
+type Part = (typeof PARTS)[number];
+
+// The first of a part's numbers that is not finite, as the editor shows its
+// entries: the vehicle's follow the record, a shock form's its own layout.
+function firstOnScreen(plan: SavePlan, part: Part): NonFinite | null {
+  const hits = nonFinite(plan[part]);
+  if (part === 'vehicle') return hits[0] ?? null;
+  // Stable: entries of one rank (a tube's) keep the record's order.
+  return [...hits].sort((a, b) => shockScreenRank(a.path) - shockScreenRank(b.path))[0] ?? null;
+}
+
+const entryName = (part: Part, path: string): string =>
+  part === 'vehicle'
+    ? (vehicleEntryName(path) ?? path)
+    : `${part === 'front' ? AXLE_TITLE.front : AXLE_TITLE.rear}: ${shockEntryName(path) ?? path}`;
+
+// Why Save is refused before its first command, or null: the first entry
+// on screen whose number is not finite. An entry whose text the browser
+// could not read holds NaN: it "is not a number". A readable number that the
+// record cannot hold (a spring of 1e308 lbf/in has no finite N/m) is an
+// infinity: it "is out of range". JSON carries either as null, which the
+// back end refuses, by then with the vehicle row stored without setups.
+export function saveRefusalOf(plan: SavePlan): Refusal | null {
+  for (const part of PARTS) {
+    const hit = firstOnScreen(plan, part);
+    if (hit === null) continue;
+    const why = Number.isNaN(hit.value) ? 'not a number' : 'out of range';
+    return { text: `${entryName(part, hit.path)} is ${why}. Nothing was saved.`, entry: `${part}:${hit.path}` };
   }
   return null;
 }
 
-// The editor's name for the first entry whose number is not finite, and that
-// number; null when every number is finite.
-function firstUnsavable(plan: SavePlan): { entry: string; value: number } | null {
-  const inVehicle = firstNonFinite(plan.vehicle);
-  if (inVehicle !== null) return { entry: vehicleEntryName(inVehicle.path) ?? inVehicle.path, value: inVehicle.value };
-  for (const [title, setup] of [
-    [AXLE_TITLE.front, plan.front],
-    [AXLE_TITLE.rear, plan.rear],
-  ] as const) {
-    const inSetup = firstNonFinite(setup);
-    if (inSetup !== null) return { entry: `${title}: ${shockEntryName(inSetup.path) ?? inSetup.path}`, value: inSetup.value };
-  }
-  return null;
-}
+export const saveRefusal = (plan: SavePlan): string | null => saveRefusalOf(plan)?.text ?? null;
 
-// Why Save is refused before its first command, or null. An entry whose text
-// the browser could not read holds NaN: it "is not a number". A readable
-// number that the record cannot hold (a spring of 1e308 lbf/in has no finite
-// N/m) is an infinity: it "is out of range". JSON carries either as null,
-// which the back end refuses, by then with the vehicle row stored without setups.
-export function saveRefusal(plan: SavePlan): string | null {
-  const hit = firstUnsavable(plan);
-  if (hit === null) return null;
-  return `${hit.entry} is ${Number.isNaN(hit.value) ? 'not a number' : 'out of range'}. Nothing was saved.`;
+// Whether the entry a refusal names now holds a number the record can take:
+// a finite one, or none at all (an entry gone from the form, such as the
+// direct ratio once the form is switched to the angle).
+export function entryReads(plan: SavePlan, entry: string): boolean {
+  const at = entry.indexOf(':');
+  const part = entry.slice(0, at) as Part;
+  if (!PARTS.includes(part)) return false;
+  let value: unknown = plan[part];
+  for (const key of entry.slice(at + 1).split('.')) value = (value as Record<string, unknown> | undefined)?.[key];
+  return typeof value !== 'number' || Number.isFinite(value);
 }
 
 // Refused with the message as the rejection, as a command's own failure would be.

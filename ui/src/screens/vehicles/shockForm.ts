@@ -51,6 +51,16 @@ export function shockEntryName(path: string): string | null {
   return names[path] ?? null;
 }
 
+// Where a number of the setup comes on the form, by the first key of its
+// path: the chosen piston's sizes, the spring and the stroke side by side
+// above the shocks per corner, the motion ratio, then the tubes, each
+// tube's entries in the record's order.
+const SCREEN_ORDER = ['bore_m', 'shaft_m', 'spring', 'stroke_m', 'shocks_per_corner', 'motion_ratio', 'bypass_tubes'];
+export function shockScreenRank(path: string): number {
+  const rank = SCREEN_ORDER.indexOf(path.split('.')[0]);
+  return rank < 0 ? SCREEN_ORDER.length : rank;
+}
+
 export interface ShockFormValues {
   pistonId: string;
   mrMode: MrMode;
