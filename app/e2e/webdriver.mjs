@@ -72,37 +72,29 @@ export class Session {
 
   // A real mouse click at (x, y) in viewport pixels (integers): the driver
   // moves the pointer there and presses and releases the left button.
-  async clickAt(x, y) {
-    await this.cmd('POST', '/actions', {
-      actions: [{
-        type: 'pointer',
-        id: 'mouse',
-        parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', duration: 0, origin: 'viewport', x, y },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerUp', button: 0 },
-        ],
-      }],
-    });
+  clickAt(x, y) {
+    return this.pressesAt(x, y, 1, 0);
   }
 
   // Two presses of the left button at (x, y), pauseMs apart: one double
   // click when the pause is within the desktop's double-click time.
-  async pressTwiceAt(x, y, pauseMs) {
+  pressTwiceAt(x, y, pauseMs) {
+    return this.pressesAt(x, y, 2, pauseMs);
+  }
+
+  // `times` presses and releases of the left button at (x, y), pauseMs apart.
+  async pressesAt(x, y, times, pauseMs) {
+    const presses = [];
+    for (let i = 0; i < times; ++i) {
+      if (i > 0) presses.push({ type: 'pause', duration: pauseMs });
+      presses.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+    }
     await this.cmd('POST', '/actions', {
       actions: [{
         type: 'pointer',
         id: 'mouse',
         parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', duration: 0, origin: 'viewport', x, y },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerUp', button: 0 },
-          { type: 'pause', duration: pauseMs },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerUp', button: 0 },
-        ],
+        actions: [{ type: 'pointerMove', duration: 0, origin: 'viewport', x, y }, ...presses],
       }],
     });
   }
