@@ -90,11 +90,8 @@ export function keepInPlace(doc: Document = document): () => void {
   };
 
   const observer = new win.MutationObserver((records) => {
+    if (anchor && !anchor.isConnected) anchor = null;
     if (!anchor) return;
-    if (!anchor.isConnected) {
-      anchor = null;
-      return;
-    }
     const { shown, any } = touchedMessages(records);
     // Other changes move the anchor too (a panel drawn, a list refreshed):
     // only a message's is taken back, and only for a control the user could see.
@@ -119,18 +116,18 @@ export function keepInPlace(doc: Document = document): () => void {
   });
   observer.observe(doc.body, { childList: true, subtree: true, characterData: true });
 
-  // A press (pointer or keyboard) and typing say which control the user is at;
-  // a scroll of any element is the user's own, so it moves the anchor on purpose.
+  // A press (pointer or keyboard) and typing or choosing (a select's input
+  // event) say which control the user is at; a scroll of any element is the
+  // user's own, so it moves the anchor on purpose.
   const options = { capture: true, passive: true };
-  doc.addEventListener('click', use, options);
-  doc.addEventListener('input', use, options);
-  doc.addEventListener('change', use, options);
-  doc.addEventListener('scroll', look, options);
+  const listeners = [
+    ['click', use],
+    ['input', use],
+    ['scroll', look],
+  ] as const;
+  for (const [type, listener] of listeners) doc.addEventListener(type, listener, options);
   return () => {
     observer.disconnect();
-    doc.removeEventListener('click', use, options);
-    doc.removeEventListener('input', use, options);
-    doc.removeEventListener('change', use, options);
-    doc.removeEventListener('scroll', look, options);
+    for (const [type, listener] of listeners) doc.removeEventListener(type, listener, options);
   };
 }

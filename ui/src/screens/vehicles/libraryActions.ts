@@ -54,7 +54,7 @@ interface NonFinite {
 
 // The dotted path and value of every number in a record that is not
 // finite, in the record's order.
-export function nonFinite(value: unknown, path = ''): NonFinite[] {
+function nonFinite(value: unknown, path = ''): NonFinite[] {
   if (typeof value === 'number') return Number.isFinite(value) ? [] : [{ path, value }];
   if (value === null || typeof value !== 'object') return [];
   return Object.entries(value).flatMap(([key, inner]) => nonFinite(inner, path === '' ? key : `${path}.${key}`));
@@ -103,10 +103,8 @@ export const saveRefusal = (plan: SavePlan): string | null => saveRefusalOf(plan
 export function entryReads(plan: SavePlan, entry: string): boolean {
   const at = entry.indexOf(':');
   const part = entry.slice(0, at) as Part;
-  if (!PARTS.includes(part)) return false;
-  let value: unknown = plan[part];
-  for (const key of entry.slice(at + 1).split('.')) value = (value as Record<string, unknown> | undefined)?.[key];
-  return typeof value !== 'number' || Number.isFinite(value);
+  const path = entry.slice(at + 1);
+  return PARTS.includes(part) && !nonFinite(plan[part]).some((hit) => hit.path === path);
 }
 
 // Refused with the message as the rejection, as a command's own failure would be.
