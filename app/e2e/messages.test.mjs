@@ -17,6 +17,7 @@ import {
   clickText,
   entryState,
   ERASE,
+  messageIn,
   openScreen,
   recordCommands,
   retypeByLabel,
@@ -56,19 +57,6 @@ async function placeButton(session, text, gap) {
   return boxOf(session, 'main.content button', text);
 }
 
-// The box of the message reading `text` inside the panel headed `heading`, with
-// the element after it; null when the panel shows no such message.
-const messageIn = (session, heading, text) =>
-  session.execute(
-    `const [heading, text] = arguments;
-     const panel = [...document.querySelectorAll('.panel')].find((p) => p.querySelector('h2')?.textContent === heading);
-     const m = panel && [...panel.querySelectorAll('p')].find((p) => p.textContent === text);
-     if (!m) return null;
-     const r = m.getBoundingClientRect();
-     return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, before: m.previousElementSibling?.innerText ?? null,
-              after: m.nextElementSibling?.textContent ?? null };`,
-    [heading, text],
-  );
 const inWindow = (box) => box.top >= 0 && box.bottom <= HEIGHT && box.left >= 0 && box.right <= WIDTH;
 const moved = (before, after) => Math.abs(after.top - before.top);
 

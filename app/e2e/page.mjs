@@ -228,6 +228,21 @@ export const recordCommands = (session) =>
     return true;`);
 export const sentCommands = (session) => session.execute('return window.__sent');
 
+// Where the message (a paragraph) reading `text` inside the panel headed
+// `heading` lies on screen, with the text of the elements before and after
+// it and the window's inner size; null when the panel shows no such message.
+export const messageIn = (session, heading, text) =>
+  session.execute(
+    `const [heading, text] = arguments;
+     const panel = [...document.querySelectorAll('.panel')].find((p) => p.querySelector('h2')?.textContent === heading);
+     const m = panel && [...panel.querySelectorAll('p')].find((p) => p.textContent === text);
+     if (!m) return null;
+     const r = m.getBoundingClientRect();
+     return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, before: m.previousElementSibling?.innerText ?? null,
+              after: m.nextElementSibling?.textContent ?? null, innerWidth, innerHeight };`,
+    [heading, text],
+  );
+
 // Where the index-th element matching css whose trimmed text is `text` lies
 // on screen (viewport pixels), with its centre rounded for a pointer, beside
 // the window's inner size; `block` ('center', 'end', …) scrolls it into view

@@ -18,8 +18,10 @@ import { IN, N_PER_LBF, ok, storeTrucks, truck } from './garage.mjs';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import {
   alertText,
+  boxOf,
   clickText,
   entryState,
+  messageIn,
   panelText,
   percentiles,
   reportTiming,
@@ -48,27 +50,9 @@ const GAS_REFUSED = 'Gas / IFP (psi) is not a number.';
 // Scrolls the page as a user does, until the button just shows at the
 // window's bottom edge, and clicks it with the mouse.
 async function scrollToAndClick(session, text) {
-  const at = await session.execute(
-    `const b = [...document.querySelectorAll('main.content button')].find((e) => e.textContent.trim() === arguments[0]);
-     b.scrollIntoView({ block: 'end' });
-     const r = b.getBoundingClientRect();
-     return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`,
-    [text],
-  );
-  await session.clickAt(...at);
+  const { x, y } = await boxOf(session, 'main.content button', text, { block: 'end' });
+  await session.clickAt(x, y);
 }
-// Where the tracer's message reading `text` lies on screen, beside the
-// window's inner size and the screen's error place; null without it.
-const tracerMessage = (session, text) =>
-  session.execute(
-    `const panel = [...document.querySelectorAll('.panel')].find((p) => p.querySelector('h2')?.textContent === arguments[0]);
-     const m = panel && [...panel.querySelectorAll('p')].find((p) => p.textContent === arguments[1]);
-     if (!m) return null;
-     const r = m.getBoundingClientRect();
-     return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, next: m.nextElementSibling?.textContent,
-              innerWidth, innerHeight, alert: document.querySelector('main.content [role=alert]')?.innerText ?? null };`,
-    [TRACER, text],
-  );
 
 
 // The canvas's colour under a viewport pixel (after the tracer has drawn its dot there).
@@ -225,11 +209,11 @@ describe('graph tracer', { timeout: 600000 }, () => {
     // clicked, in view, as well as the screen's error place far above.
     assert.deepEqual(await retypeByLabel(session, GAS, '0.2O'), ['', true]);
     await scrollToAndClick(session, BUILD);
-    const shown = await waitFor('the gas refusal in the tracer', () => tracerMessage(session, GAS_REFUSED));
+    const shown = await waitFor('the gas refusal in the tracer', () => messageIn(session, TRACER, GAS_REFUSED));
     const inView = shown.top >= 0 && shown.bottom <= shown.innerHeight && shown.left >= 0 && shown.right <= shown.innerWidth;
     assert.ok(inView, JSON.stringify(shown));
-    assert.equal(shown.next, BUILD);
-    assert.equal(shown.alert, GAS_REFUSED);
+    assert.equal(shown.after, BUILD);
+    assert.equal(await alertText(session), GAS_REFUSED);
     assert.deepEqual(await session.windowRect().then(({ width, height }) => [width, height]), [1440, 900]);
     assert.equal((await buttonTexts(session)).join('|'), traced.join('|'));
     await new Promise((r) => setTimeout(r, 500));
