@@ -6,10 +6,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -18,24 +16,37 @@
 #ifndef VORREL_INVOKE_PATH
 #error "VORREL_INVOKE_PATH must name the vorrel-invoke binary"
 #endif
+#ifndef VORREL_INVOKE_STOPPING_PATH
+#error "VORREL_INVOKE_STOPPING_PATH must name the copy of vorrel-invoke that stops itself"
+#endif
 
 namespace vorrel::testing {
 namespace {
 
-// vorrel-invoke as a child with its stdin and stdout piped.
+// vorrel-invoke as a child with its stdin and stdout piped. Given a stop
+// point (TABLE:N or TABLE:N+W, see fixtures/stop_points.cpp), the copy that
+// stops itself there.
 class Invoker {
  public:
-  explicit Invoker(const std::string& db) {
+  explicit Invoker(const std::string& db, const std::string& stop_at = "") {
     int in[2], out[2];
     // Close-on-exec, so that a later child does not keep this one's input open.
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) std::abort();
+    const char* binary = stop_at.empty() ? VORREL_INVOKE_PATH : VORREL_INVOKE_STOPPING_PATH;
+    // Made before the fork: the child only execs.
+    const std::string stop_env = "VORREL_STOP_AT=" + stop_at;
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+    if (!stop_at.empty()) env.push_back(const_cast<char*>(stop_env.c_str()));
+    env.push_back(nullptr);
+    const char* argv[] = {binary, "--db", db.c_str(), nullptr};
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in[0], 0);
       dup2(out[1], 1);
       close(in[1]);
       close(out[0]);
-      execl(VORREL_INVOKE_PATH, VORREL_INVOKE_PATH, "--db", db.c_str(), static_cast<char*>(nullptr));
+      execve(binary, const_cast<char* const*>(argv), env.data());
       _exit(127);
     }
     close(in[0]);
@@ -67,6 +78,15 @@ class Invoker {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
+  }
+  // Waits until the tool has stopped at its stop point; false if it ended
+  // without reaching it (give it its whole input first, then close_input).
+  bool wait_for_stop() {
+    int status = 0;
+    if (waitpid(pid_, &status, WUNTRACED) != pid_) return false;
+    if (WIFSTOPPED(status)) return true;
+    pid_ = -1;
+    return false;
   }
 
  private:
@@ -133,12 +153,24 @@ long long number(sqlite3* db, const std::string& sql) {
 }
 
 TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
-  int killed_midway = 0;
-  // Killed once a given number of imports has been answered, not after a
-  // fixed time: a loaded machine may take longer than any fixed delay to
-  // start the tool, and a kill before the first import proves nothing.
-  for (int answered : {0, 1, 4, 12, 25}) {
-    SCOPED_TRACE("kill after " + std::to_string(answered) + " answered imports");
+  // Each import writes stack, run, piston, correction, session in that
+  // order, one statement each. The tool stops itself inside import
+  // answered + 1, at one of those steps in turn, and is killed there: the
+  // imports before it are whole, and of that one only the steps before the
+  // stop are kept.
+  struct Case {
+    int answered;
+    const char* stop_at;
+    long long runs, backing, corrections, sessions;
+  } cases[] = {
+      {0, "stacks:1", 0, 0, 0, 0},
+      {1, "dyno_runs:2", 1, 1, 1, 1},
+      {4, "pistons:5", 5, 4, 4, 4},
+      {12, "corrections:13", 13, 13, 12, 12},
+      {25, "sessions:26", 26, 26, 26, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("killed at ") + c.stop_at + ", after " + std::to_string(c.answered) + " answered imports");
     TempDir dir;
     const std::string path = dir.file("k.sqlite");
     {
@@ -150,26 +182,29 @@ TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
     }
     constexpr int kImports = 40;
     {
-      Invoker tool(path);
+      Invoker tool(path, c.stop_at);
+      // Well within a pipe's room: the tool may stop before it reads them.
       for (int i = 0; i < kImports; ++i) {
         tool.send(request("import_run_and_correct", R"({"run":)" + run_json("run" + std::to_string(i)) +
                                                         R"(,"gasPsi":150,"stack":)" + stack_json() + "}"));
       }
-      for (int i = 0; i < answered; ++i) ASSERT_NE(tool.read_line(), "");
+      tool.close_input();
+      for (int i = 0; i < c.answered; ++i) ASSERT_NE(tool.read_line(), "");
+      ASSERT_TRUE(tool.wait_for_stop()) << "the tool ended without reaching its stop point";
       tool.kill_now();
     }
     auto conn = reopen_checked(path);
     ASSERT_NE(conn, nullptr);
     sqlite3* db = conn->get();
-    // Each import writes stack, run, piston, correction, session in that
-    // order, one statement each; a kill leaves at most one import part done.
     const long long runs = number(db, "SELECT COUNT(*) FROM dyno_runs");
     const long long corrections = number(db, "SELECT COUNT(*) FROM corrections");
     const long long sessions = number(db, "SELECT COUNT(*) FROM sessions");
     const long long backing = number(db, "SELECT backing_runs FROM pistons WHERE id = 'p1'");
-    EXPECT_GE(runs, answered);
-    if (runs > 0 && runs < kImports) ++killed_midway;
-    EXPECT_LE(runs, kImports);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(backing, c.backing);
+    EXPECT_EQ(corrections, c.corrections);
+    EXPECT_EQ(sessions, c.sessions);
+    // At most one import part done, whichever step the kill came in.
     EXPECT_TRUE(sessions == corrections || sessions + 1 == corrections);
     EXPECT_TRUE(backing == corrections || backing == corrections + 1);
     EXPECT_TRUE(runs == backing || runs == backing + 1);
@@ -183,52 +218,48 @@ TEST(InvokeTool, KilledDuringImportsKeepsExactlyTheCompletedSteps) {
               sessions);
     EXPECT_EQ(number(db, "SELECT COUNT(*) FROM pistons WHERE json_extract(json, '$.backing_runs') != backing_runs"), 0);
   }
-  // The delays must actually have stopped the tool in the middle of its work.
-  EXPECT_GE(killed_midway, 2);
 }
 
-// A first seeding killed at any moment leaves each table with none or all
-// of its rows, and the next seeding completes both.
-TEST(InvokeTool, FirstSeedingKilledAtRandomMomentsIsAllOrNothing) {
-  // How long a whole first seeding takes here, to spread the kills over it.
-  auto seeding_time = [] {
-    TempDir dir;
-    Invoker tool(dir.file("t.sqlite"));
-    tool.send(request("list_inventory", "{}"));
-    EXPECT_EQ(tool.read_line(), R"({"ok":[]})");
-    const auto start = std::chrono::steady_clock::now();
-    tool.send(request("seed_defaults", "{}"));
-    EXPECT_EQ(tool.read_line(), R"({"ok":null})");
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+// A first seeding killed at any step leaves each table with none or all of
+// its rows, and the next seeding completes both. The tool stops itself at
+// the step, so the kill comes exactly there on any machine: inside the
+// first table's transaction and its commit, between the tables, inside the
+// second's, and after both.
+TEST(InvokeTool, FirstSeedingKilledAtAnyStepIsAllOrNothing) {
+  struct Case {
+    const char* label;
+    const char* stop_at;  // empty: killed once the seeding has answered
+    long long pistons, shims;
+  } cases[] = {
+      {"while the first piston is written", "pistons:1", 0, 0},
+      {"with every piston written, before their commit", "pistons:6", 0, 0},
+      {"with the pistons' commit begun in the log", "pistons:6+1", 0, 0},
+      {"between the tables: the pistons committed, the first shim size written", "shim_inventory:1", 6, 0},
+      {"with every shim size written, before their commit", "shim_inventory:30", 6, 0},
+      {"with the shim sizes' commit begun in the log", "shim_inventory:30+1", 6, 0},
+      {"after both, the seeding answered", "", 6, 30},
   };
-  std::chrono::microseconds times[] = {seeding_time(), seeding_time(), seeding_time()};
-  std::sort(std::begin(times), std::end(times));
-  const auto span = std::max(times[1], std::chrono::microseconds(500));
-  std::mt19937 random(20240611);
-  std::uniform_int_distribution<long long> moment(0, span.count() * 3 / 2);
-  // Rounds go on until enough kills came before the end of the seeding; a
-  // busy machine makes the times vary.
-  int stopped_before_the_end = 0;
-  for (int round = 0; round < 150 && (round < 30 || stopped_before_the_end < 8); ++round) {
-    const auto delay = std::chrono::microseconds(moment(random));
-    SCOPED_TRACE("kill " + std::to_string(delay.count()) + " us into the seeding");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     TempDir dir;
     const std::string path = dir.file("k.sqlite");
     {
-      Invoker tool(path);
+      Invoker tool(path, c.stop_at);
       tool.send(request("list_inventory", "{}"));  // answered: the database is open
       ASSERT_EQ(tool.read_line(), R"({"ok":[]})");
       tool.send(request("seed_defaults", "{}"));
-      std::this_thread::sleep_for(delay);
+      if (*c.stop_at == '\0') {
+        ASSERT_EQ(tool.read_line(), R"({"ok":null})");
+      } else {
+        tool.close_input();
+        ASSERT_TRUE(tool.wait_for_stop()) << "the tool ended without reaching " << c.stop_at;
+      }
       tool.kill_now();
     }
     auto conn = reopen_checked(path);
     ASSERT_NE(conn, nullptr);
-    const long long pistons = number(conn->get(), "SELECT COUNT(*) FROM pistons");
-    const long long shims = number(conn->get(), "SELECT COUNT(*) FROM shim_inventory");
-    EXPECT_TRUE(pistons == 0 || pistons == 6) << pistons << " pistons";
-    EXPECT_TRUE(shims == 0 || shims == 30) << shims << " inventory rows";
-    if (shims == 0) ++stopped_before_the_end;
+    EXPECT_EQ(number(conn->get(), "SELECT COUNT(*) FROM pistons"), c.pistons);
+    EXPECT_EQ(number(conn->get(), "SELECT COUNT(*) FROM shim_inventory"), c.shims);
     conn.reset();
     Invoker again(path);
     again.send(request("seed_defaults", "{}"));
@@ -239,8 +270,6 @@ TEST(InvokeTool, FirstSeedingKilledAtRandomMomentsIsAllOrNothing) {
     EXPECT_EQ(number(after->get(), "SELECT COUNT(*) FROM pistons"), 6);
     EXPECT_EQ(number(after->get(), "SELECT COUNT(*) FROM shim_inventory"), 30);
   }
-  // The kills must actually have come before the seeding ended.
-  EXPECT_GE(stopped_before_the_end, 8);
 }
 
 // Several first starts seeding one new file at the same moment: the count
@@ -325,18 +354,23 @@ TEST(InvokeTool, AnotherWriterMakesWritesWaitThenFail) {
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
   const auto args = parse_or_die(R"({"vehicle":)" + vehicle_json("veh1") + "}");
-  // Released while the write waits: the write goes through.
+  // Released while the write waits: the write goes through. Timed from
+  // before the release is set going, so that the write, which cannot end
+  // before the commit, takes at least the release's delay however the two
+  // threads are scheduled.
+  auto start = std::chrono::steady_clock::now();
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   });
-  auto start = std::chrono::steady_clock::now();
   auto out = dispatch(&state, "save_vehicle", args);
   release.join();
   EXPECT_EQ(out.status, InvokeOutcome::Status::ok) << out.text;
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 
-  // Held past the busy timeout: SQLite's own message, after about 5 s.
+  // Held past the busy timeout: SQLite's own message, after the 5 s it
+  // sleeps in all. A loaded machine only lengthens each of its sleeps; the
+  // upper bound guards against a write that never gives up.
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   start = std::chrono::steady_clock::now();
   out = dispatch(&state, "save_vehicle", args);
@@ -344,7 +378,7 @@ TEST(InvokeTool, AnotherWriterMakesWritesWaitThenFail) {
   EXPECT_EQ(out.status, InvokeOutcome::Status::error);
   EXPECT_EQ(out.text, "database is locked");
   EXPECT_GE(waited, std::chrono::milliseconds(4500));
-  EXPECT_LT(waited, std::chrono::milliseconds(9000));
+  EXPECT_LT(waited, std::chrono::seconds(120));
   // Reads still see the last committed state meanwhile (WAL).
   EXPECT_EQ(dispatch(&state, "get_vehicle", parse_or_die(R"({"id":"veh1"})")).status, InvokeOutcome::Status::ok);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

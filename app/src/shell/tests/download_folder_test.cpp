@@ -4,14 +4,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "shell/download_folder.h"
+
+// This test program is linked with --wrap=flock, so every flock of the code
+// under test comes through here: while the gate below is closed, the
+// sweep's thread waits at its first lock, a point of its own work, and the
+// test looks at a sweep that is surely still running.
+namespace {
+struct SweepGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool closed = false;
+  bool reached = false;
+} gate;
+}  // namespace
+
+extern "C" int __real_flock(int fd, int operation);
+extern "C" int __wrap_flock(int fd, int operation) {
+  char name[16] = {};
+  if (pthread_getname_np(pthread_self(), name, sizeof name) == 0 &&
+      std::string_view(name) == vorrel::shell::kSweepThreadName) {
+    std::unique_lock lock(gate.mutex);
+    gate.reached = true;
+    gate.changed.notify_all();
+    gate.changed.wait(lock, [] { return !gate.closed; });
+  }
+  return __real_flock(fd, operation);
+}
 
 namespace vorrel::shell {
 namespace {
@@ -134,19 +165,45 @@ bool sweep_ended() {
   return !sweep_running();
 }
 
+// Closes the gate for a scope; open again, it lets a waiting sweep go on.
+struct GateClosed {
+  GateClosed() {
+    std::lock_guard lock(gate.mutex);
+    gate.closed = true;
+    gate.reached = false;
+  }
+  ~GateClosed() { open(); }
+  // Whether the sweep's thread came to the gate, waiting up to a minute.
+  bool reached() {
+    std::unique_lock lock(gate.mutex);
+    return gate.changed.wait_for(lock, std::chrono::minutes(1), [] { return gate.reached; });
+  }
+  void open() {
+    std::lock_guard lock(gate.mutex);
+    gate.closed = false;
+    gate.changed.notify_all();
+  }
+};
+
 TEST(DownloadFolder, ASweepRunsOnAThreadOfItsOwnAndOneAtATime) {
   ScratchDir scratch;
   ASSERT_FALSE(scratch.path.empty());
-  // Enough that the sweep is still running when the caller goes on.
+  // A folder full of leftovers, what the thread is for.
   constexpr int kLeftovers = 2000;
   for (int i = 0; i < kLeftovers; ++i) {
     const fs::path left = scratch.path / (kPrivateDirPrefix + std::to_string(i));
     fs::create_directory(left);
     write_file(left / "vorrel-calibration.json", "{");
   }
+  GateClosed held;
   ASSERT_TRUE(start_sweep(scratch.path.string()));
-  // Refused, so the first one still runs: its caller did not wait for it.
+  // Its caller did not wait for it: the sweep is at its first folder, with
+  // none removed yet.
+  ASSERT_TRUE(held.reached()) << "the sweep never came to its first lock";
+  EXPECT_TRUE(sweep_running());
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path), fs::directory_iterator()), kLeftovers);
   EXPECT_FALSE(start_sweep(scratch.path.string())) << "a second sweep while the first runs";
+  held.open();
   ASSERT_TRUE(sweep_ended());
   EXPECT_TRUE(fs::is_empty(scratch.path));
   // Once it has ended, the next one may start.
