@@ -22,5 +22,11 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/test/setup.ts'],
+    // Bounds against a hang, not measures of speed: `make test` may share the
+    // machine with the native builds or another suite, where a screen test
+    // of well under a second idle has taken four, and a test that loads the
+    // app afresh (or the hook that fetches the chart library ahead) more.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

@@ -30,9 +30,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-// Each test loads the app afresh, chart library included, which can take
-// seconds while the other test files load theirs.
-describe('App', { timeout: 20000 }, () => {
+// Each test loads the app afresh, chart library included: the test timeout
+// in vite.config.ts leaves room for that on a busy machine.
+describe('App', () => {
   it('shows the sidebar while loading and the chosen screen once ready', async () => {
     const seed = deferred();
     installFakeBridge({ seed_defaults: () => seed.promise, ...lists });
