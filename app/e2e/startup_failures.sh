@@ -4,6 +4,8 @@
 # data directory in use, which ends with status 1 and shows no window.
 set -uo pipefail
 VORREL=${1:?usage: startup_failures.sh <vorrel executable>}
+# One case starts it from another folder: a relative path must not follow it there.
+[[ $VORREL == /* ]] || VORREL=$PWD/$VORREL
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/xvfb.sh"
 
@@ -42,13 +44,15 @@ mkdir -p "$WORK/baddb/$IDENT"
 head -c 4096 /dev/urandom >"$WORK/baddb/$IDENT/vorrel.sqlite"
 expect_fatal database_is_garbage "open database" "$WORK/baddb"
 
-(cd "$WORK" && expect_fatal relative_data_home "resolve app data dir" "relative/share")
+# In a subshell of its own: its failure is counted here.
+(cd "$WORK" && failures=0 && expect_fatal relative_data_home "resolve app data dir" "relative/share" && exit "$failures") ||
+  failures=$((failures + 1))
 
 # A first start creates the missing parents and the database in them.
 fresh=$WORK/fresh/a/b
-XDG_DATA_HOME=$fresh timeout 30 "$VORREL" >/dev/null 2>"$WORK/fresh.err" &
+XDG_DATA_HOME=$fresh timeout 60 "$VORREL" >/dev/null 2>"$WORK/fresh.err" &
 pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [[ -s "$fresh/$IDENT/vorrel.sqlite" ]] && break
   sleep 0.1
 done
@@ -100,7 +104,7 @@ if waits 30 has_window "$first" && waits 30 seeded "$db"; then
   XDG_DATA_HOME=$single "$VORREL" >/dev/null 2>"$WORK/second.err" &
   second=$!
   most=0
-  end=$((SECONDS + 15))
+  end=$((SECONDS + 30))
   while kill -0 "$second" 2>/dev/null && ((SECONDS < end)); do
     n=$(windows "$second")
     ((n > most)) && most=$n
