@@ -17,7 +17,7 @@ import { startInspected } from './devtools.mjs';
 import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql, stopDirect } from './harness.mjs';
 import { waitForReady } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
-import { has, hasXdotool, windowsNamed, xdo } from './x11.mjs';
+import { clearSelection, has, hasXdotool, selectionText, windowsNamed, xdo } from './x11.mjs';
 
 const windowNamed = (name) => windowsNamed(name)[0] ?? null;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -57,7 +57,7 @@ const vehicle = {
   added_load: [],
 };
 
-describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !hasXdotool && 'xdotool is not installed' }, () => {
+describe('the desktop file chooser and print dialog', { timeout: 300000, skip: !hasXdotool && 'xdotool is not installed' }, () => {
   const data = newDataHome('desktop');
   const backupFile = join(data.documents, 'edited-calibration.json');
   let app;
@@ -106,7 +106,7 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
       return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];
     })()`);
     xdo('mousemove', '--window', windowNamed('Vorrel'), String(x), String(y));
-    await waitFor('the pointer over it', () => page.evaluate(`${el}.matches(':hover')`), 3000, 50);
+    await waitFor('the pointer over it', () => page.evaluate(`${el}.matches(':hover')`), 10000, 50);
     xdo('click', '1');
   };
   // Opens the screen through the sidebar and clicks the control there, until
@@ -119,9 +119,9 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
       await page.evaluate(`${find('aside.sidebar nav button', screen)}.click()`);
       await waitFor(`"${text}" on ${screen}`, () => page.evaluate(`!!${find(css, text)}`), 10000, 100);
       await clickAsUser(find(css, text));
-      // A first chooser can take a few seconds to map on a busy machine.
-      return waitFor(title, () => windowNamed(title), 10000, 100).catch(() => null);
-    }, 60000, 0).catch(async (err) => {
+      // A first chooser can take many seconds to map on a busy machine.
+      return waitFor(title, () => windowNamed(title), 30000, 100).catch(() => null);
+    }, 120000, 0).catch(async (err) => {
       // What the screen showed instead, for the artefacts.
       let shown = '';
       try {
@@ -138,17 +138,35 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
       throw new Error(`${err.message}; windows shown: ${shown}`);
     });
 
+  // Presses keys in the dialog named title until it closes: a dialog takes
+  // them only once it is ready (a list filled, a typed name read), which
+  // shows from outside only as the dialog closing. Keys go while it stays.
+  const pressUntilClosed = (title, press) =>
+    waitFor(`the "${title}" dialog to close`, async () => {
+      if (!windowNamed(title)) return true;
+      await press();
+      // Long enough that a dialog closing slowly gets no second press (it
+      // would go to the window below).
+      return waitFor(`"${title}" gone`, () => !windowNamed(title), 10000, 100).catch(() => false);
+    }, 90000, 0);
+
   it('imports the file chosen in the desktop file chooser', async () => {
     const dialog = await openDialog('Shocks & Pistons', 'main.content label', 'Import', 'Select File');
     xdo('windowfocus', '--sync', dialog);
-    // The location entry takes a typed path, as a user would paste one.
+    // The location entry takes a typed path, as a user would paste one. It
+    // holds the whole path once selecting all it holds selects just that (the
+    // PRIMARY selection); else the path is typed again over what it holds.
     xdo('key', 'ctrl+l');
-    await sleep(500);
-    xdo('key', 'ctrl+a');
-    xdo('type', '--delay', '10', backupFile);
-    await sleep(300);
-    xdo('key', 'Return');
-    await waitFor('the chooser to close', () => !windowNamed('Select File'), 10000, 100);
+    await waitFor('the path in the location entry', async () => {
+      xdo('key', 'ctrl+a');
+      xdo('type', '--delay', '10', backupFile);
+      await clearSelection();
+      xdo('key', 'ctrl+a');
+      return waitFor('the entry to select the path', async () => (await selectionText()) === backupFile, 5000, 50).catch(() => false);
+    }, 60000, 0);
+    // Return from the end of the path, where typing leaves the cursor; Open
+    // takes it once the chooser has read the name.
+    await pressUntilClosed('Select File', () => xdo('key', 'End', 'Return'));
     await waitFor('the imported calibration', () =>
       sql(data.db, "SELECT calibration_state || ' ' || backing_runs FROM pistons WHERE id = 'king-3.5'") === 'partially_calibrated 2', 10000, 100);
   });
@@ -157,16 +175,16 @@ describe('the desktop file chooser and print dialog', { timeout: 180000, skip: !
     const pdf = join(data.documents, 'output.pdf');
     const dialog = await openDialog('Run History', 'main.content button', 'Print / PDF', 'Print');
     xdo('windowfocus', '--sync', dialog);
-    // "Print to File" is the only printer here: select it, then print.
-    await waitFor('the dialog to print', async () => {
+    // "Print to File" is the only printer here: select it, then print. The
+    // list fills a moment after the dialog shows.
+    await pressUntilClosed('Print', async () => {
       xdo('key', 'Down');
       await sleep(200);
       xdo('key', 'Return');
-      await sleep(500);
-      return !windowNamed('Print');
-    }, 15000, 0);
-    await waitFor('the PDF', () => existsSync(pdf) && statSync(pdf).size > 1000, 20000, 200);
-    await sleep(500);
+    });
+    // Written whole once it ends with its end-of-file marker.
+    await waitFor('the PDF', () =>
+      existsSync(pdf) && statSync(pdf).size > 1000 && /%%EOF\s*$/.test(readFileSync(pdf, 'latin1').slice(-1024)), 60000, 200);
     assert.equal(readFileSync(pdf).subarray(0, 5).toString(), '%PDF-');
     assert.match(readFileSync(pdf, 'latin1').slice(-1024), /%%EOF\s*$/);
     copyFileSync(pdf, join(ARTIFACTS(), 'setup-sheet.pdf'));

@@ -70,8 +70,9 @@ function openSocket(host, port, path, onText) {
 }
 
 // The first page target of the inspector server at host:port, with a call
-// that sends one protocol command to the page and answers its result.
-export async function inspectPage(host, port) {
+// that sends one protocol command to the page and answers its result;
+// onEvent gets every event the page's inspector sends (method, params).
+export async function inspectPage(host, port, onEvent = () => {}) {
   const path = await waitFor('a page on the inspector server', async () => {
     const html = await (await fetch(`http://${host}:${port}/`)).text();
     return html.match(/'Main\.html\?ws=' \+ window\.location\.host \+ '([^']+)'/)?.[1];
@@ -84,6 +85,7 @@ export async function inspectPage(host, port) {
     if (m.method === 'Target.targetCreated' && m.params.targetInfo.type === 'page') page = m.params.targetInfo.targetId;
     if (m.method !== 'Target.dispatchMessageFromTarget') return;
     const inner = JSON.parse(m.params.message);
+    if (inner.method) return onEvent(inner.method, inner.params);
     const w = waiting.get(inner.id);
     if (!w) return;
     waiting.delete(inner.id);
@@ -118,11 +120,11 @@ const freePort = () =>
 
 // Starts the app without the driver, its inspector on a free loopback port,
 // and waits until its page is ready; answers the app and its page.
-export async function startInspected(data, extra = {}) {
+export async function startInspected(data, extra = {}, onEvent = undefined) {
   const port = await freePort();
   const app = startDirect(data, { ...extra, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
   try {
-    const page = await inspectPage('127.0.0.1', port);
+    const page = await inspectPage('127.0.0.1', port, onEvent);
     await waitFor('the page to be ready', () => page.evaluate(READY), 20000, 100);
     return { app, page };
   } catch (err) {

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { DYNO_ROWS, storeTrucks, truck } from './garage.mjs';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
-import { boxOf, clickText, openScreen, saveShot, setValue, waitForPanel } from './page.mjs';
+import { boxOf, clickText, openScreen, recordCommands, saveShot, setValue, waitForAnswers, waitForEnabled, waitForPanel } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const DOUBLE_CLICK_PAUSE_MS = 150;
@@ -34,11 +34,12 @@ describe('one double click acts once', { timeout: 300000 }, () => {
 
   const rows = () => session.execute("return [...document.querySelectorAll('main.content tbody tr')].map((r) => r.innerText.trim())");
   const storedVehicles = () => sql(data.db, 'SELECT count(*) FROM vehicles');
-  // Waits until the list no longer shows `from` rows, then a little longer,
-  // so that a second action would have shown by then; answers the rows.
+  // Waits until the list no longer shows `from` rows and every command the
+  // presses sent has its answer, so that a second action shows by then;
+  // answers the rows.
   const listSettles = async (from) => {
     await waitFor(`a change from ${from} rows`, async () => (await rows()).length !== from);
-    await sleep(500);
+    await waitForAnswers(session, 'the answers to the presses');
     return rows();
   };
   const counts = () => ({
@@ -57,6 +58,7 @@ describe('one double click acts once', { timeout: 300000 }, () => {
   before(async () => {
     session = await launch(data);
     await storeTrucks(session, TRUCKS.map((vehicle) => ({ vehicle })));
+    await recordCommands(session);
   });
   after(async () => endSession(session, data));
 
@@ -82,12 +84,14 @@ describe('one double click acts once', { timeout: 300000 }, () => {
     assert.equal(sql(data.db, "SELECT count(*) FROM vehicles WHERE json_extract(json, '$.make') LIKE '%(copy)%'"), '1');
     await saveShot(session, 'double-click-01-vehicles');
 
-    // Two single clicks a second apart at one place: the row under the pointer each time.
+    // Two single clicks a second apart at one place, the first a second
+    // after the presses on "clone": the row under the pointer each time.
     const [, second, third] = cloned;
     const at = await boxOf(session, 'main.content tbody button', 'del', { index: 1, block: 'center' });
+    await sleep(SINGLE_CLICK_GAP_MS);
     await session.clickAt(at.x, at.y);
     await listSettles(6);
-    await sleep(SINGLE_CLICK_GAP_MS - 500);
+    await sleep(SINGLE_CLICK_GAP_MS);
     await session.clickAt(at.x, at.y);
     const left = await listSettles(5);
     assert.deepEqual(left, cloned.filter((r) => r !== second && r !== third));
@@ -110,16 +114,15 @@ describe('one double click acts once', { timeout: 300000 }, () => {
     await waitForPanel(session, 'Suggested stack (buildable)', true, 60000);
     await setValue(session, 'textarea', DYNO_ROWS);
 
-    // Waits for the stored counts, then a second more for any later run.
+    // Waits for the stored counts and for the answers to every press, by
+    // when a later run would be stored too; then lets the double-click time
+    // pass before the next press.
     const storedAs = async (expected) => {
       await waitFor(`${expected.runs} runs`, () => Number(counts().runs) >= Number(expected.runs), 60000);
-      await sleep(SINGLE_CLICK_GAP_MS);
+      await waitForAnswers(session, 'the answers to the presses', 60000);
       assert.deepEqual(counts(), expected);
+      await sleep(SINGLE_CLICK_GAP_MS);
     };
-    const enabled = (text) =>
-      waitFor(`"${text}" enabled`, () =>
-        session.execute('return [...document.querySelectorAll("button")].some((b) => b.textContent === arguments[0] && !b.disabled)', [text]),
-      );
 
     const before = counts();
     assert.deepEqual(before, { runs: '0', sessions: '0', corrections: '0', pistonRuns: '0' });
@@ -128,19 +131,19 @@ describe('one double click acts once', { timeout: 300000 }, () => {
     await storedAs(after1(before, 1));
     await waitForPanel(session, 'Correction');
 
-    await enabled('Simulate run (demo)');
+    await waitForEnabled(session, 'Simulate run (demo)');
     const simulateAt = await boxOf(session, 'main.content button', 'Simulate run (demo)', { block: 'center' });
     await session.pressTwiceAt(simulateAt.x, simulateAt.y, DOUBLE_CLICK_PAUSE_MS);
     await storedAs(after1(before, 2));
     await saveShot(session, 'double-click-02-session');
 
     // Two single clicks a second apart: two runs.
-    await enabled('Simulate run (demo)');
+    await waitForEnabled(session, 'Simulate run (demo)');
     const again = await boxOf(session, 'main.content button', 'Simulate run (demo)', { block: 'center' });
     await session.clickAt(again.x, again.y);
     await waitFor('the third run', () => counts().runs === '3', 60000);
     await sleep(SINGLE_CLICK_GAP_MS);
-    await enabled('Simulate run (demo)');
+    await waitForEnabled(session, 'Simulate run (demo)');
     const still = await boxOf(session, 'main.content button', 'Simulate run (demo)');
     await session.clickAt(still.x, still.y);
     await storedAs(after1(before, 4));

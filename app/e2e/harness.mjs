@@ -78,11 +78,14 @@ export function startDirect(data, extra) {
 }
 
 // Ends an app started without the driver: asked first, killed after 5 s.
+// Returns once it has ended, so its data directory is free for the next start.
 export async function stopDirect(app) {
-  if (!app || app.exitCode !== null) return;
+  if (!app || app.exitCode !== null || app.signalCode !== null) return;
+  const ended = new Promise((r) => app.once('exit', r));
   app.kill('SIGTERM');
-  await Promise.race([new Promise((r) => app.once('exit', r)), new Promise((r) => setTimeout(r, 5000))]);
+  await Promise.race([ended, new Promise((r) => setTimeout(r, 5000))]);
   if (app.exitCode === null && app.signalCode === null) app.kill('SIGKILL');
+  await ended;
 }
 
 // Whether the application of this data home still runs (a zombie left for
@@ -98,16 +101,21 @@ export function appRunning(data) {
 }
 
 // Ends the session; the application must end with its window. Kills it by
-// its own process id if it does not, so no test leaves it behind.
+// its own process id if it does not, so no test leaves it behind; either way
+// it has ended on return, and its data directory is free for the next start.
 export async function endSession(session, data) {
   if (!session) return true;
   await session.delete().catch(() => {});
-  const end = Date.now() + 10000;
-  while (appRunning(data) && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
-  if (!appRunning(data)) return true;
+  const ended = async (ms) => {
+    const end = Date.now() + ms;
+    while (appRunning(data) && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
+    return !appRunning(data);
+  };
+  if (await ended(10000)) return true;
   try {
     process.kill(Number(readFileSync(data.pidFile, 'utf8').trim()), 'SIGKILL');
   } catch {}
+  await ended(10000);
   return false;
 }
 

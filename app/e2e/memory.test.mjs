@@ -24,8 +24,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The resident MB once it has settled. After a collection the allocator
 // hands freed pages back in the background, later on a busy machine, so a
 // reading after a fixed wait may catch it halfway. Readings 250 ms apart
-// until six in a row agree within 1 MB (or 15 s pass): the last of them,
-// and how long settling took (null: it did not within the 15 s).
+// until six in a row agree within 1 MB (or 60 s pass): the last of them,
+// and how long settling took (null: it did not within the 60 s).
 async function settledRssMb(pid) {
   const readings = [];
   const start = Date.now();
@@ -34,7 +34,7 @@ async function settledRssMb(pid) {
     readings.push(rssMb(pid));
     const run = readings.slice(-6);
     const settled = run.length === 6 && Math.max(...run) - Math.min(...run) <= 1;
-    if (settled || Date.now() - start > 15000) return { mb: readings.at(-1), ms: settled ? Date.now() - start : null };
+    if (settled || Date.now() - start > 60000) return { mb: readings.at(-1), ms: settled ? Date.now() - start : null };
   }
 }
 

@@ -69,11 +69,7 @@ describe('messages where the user acts, at 1280 × 720', { timeout: 300000 }, ()
     picture = join(ARTIFACTS(), 'messages-plot.png');
     writeFileSync(picture, plotPng());
     session = await launch(data);
-    await session.cmd('POST', '/window/rect', { width: WIDTH, height: HEIGHT });
-    await waitFor('the 1280 × 720 window', async () => {
-      const [w, h] = await session.execute('return [innerWidth, innerHeight]');
-      return w === WIDTH && h === HEIGHT;
-    });
+    assert.deepEqual(await session.resizeWindow(WIDTH, HEIGHT), [WIDTH, HEIGHT]);
     await storeTrucks(session, [{ vehicle: truck('veh-tacoma', 'Toyota', 'Tacoma TRD') }]);
   });
   after(async () => endSession(session, data));

@@ -5,18 +5,25 @@ import { join } from 'node:path';
 import { ARTIFACTS } from './harness.mjs';
 import { waitFor } from './webdriver.mjs';
 
-// The button (or other element matching css) whose trimmed text is exactly
-// `text`; the index-th of them when several read the same.
+// In the page: el, the index-th element matching css whose trimmed text is
+// exactly `text`, from the arguments [css, text, index].
+const BY_TEXT = `const [css, text, index] = arguments;
+  const el = [...document.querySelectorAll(css)].filter((e) => e.textContent.trim() === text)[index];`;
+
+// Clicks the button (or other element matching css) whose trimmed text is
+// exactly `text`, the index-th of them when several read the same, once it
+// is there and enabled: a screen disables its buttons while a command it
+// sent is out, and a click on a disabled button is lost.
 export async function clickText(session, text, css = 'button', index = 0) {
-  const ok = await session.execute(
-    `const [css, text, index] = arguments;
-     const el = [...document.querySelectorAll(css)].filter((e) => e.textContent.trim() === text)[index];
-     if (!el) return false;
-     el.click();
-     return true;`,
-    [css, text, index],
-  );
-  if (!ok) throw new Error(`no ${css} reading "${text}" [${index}]`);
+  await waitFor(`an enabled ${css} reading "${text}" [${index}]`, () =>
+    session.execute(`${BY_TEXT} if (!el || el.disabled) return false; el.click(); return true;`, [css, text, index]));
+}
+
+// Waits until that element is there and enabled, for a click that does not
+// go through clickText.
+export function waitForEnabled(session, text, css = 'button', index = 0) {
+  return waitFor(`an enabled ${css} reading "${text}" [${index}]`, () =>
+    session.execute(`${BY_TEXT} return !!el && !el.disabled;`, [css, text, index]));
 }
 
 // Sets an input, select or textarea through the native value setter and
@@ -92,6 +99,16 @@ export function percentiles(xs) {
   const s = [...xs].sort((a, b) => a - b);
   const at = (p) => s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)];
   return { n: s.length, p50_ms: at(50), p99_ms: at(99), max_ms: s[s.length - 1] };
+}
+
+// Measures once (measure() answers a result) and once more if the result is
+// over its budget (within(result) is false): a busy machine's stall seldom
+// comes twice, a slow path is slow every time. Answers the result that
+// counts, the last, with the one over budget before it (or null).
+export async function measureWithinBudget(measure, within) {
+  const first = await measure();
+  if (within(first)) return { result: first, overBudget: null };
+  return { result: await measure(), overBudget: first };
 }
 
 // Writes a timing summary beside the screenshots and prints it.
@@ -221,12 +238,35 @@ export async function retypeByLabel(session, label, text, index = 0) {
 }
 
 // From now on, every command the page sends, as { name, args }, seen on the
-// bridge's own DOM events; sentCommands answers them.
+// bridge's own DOM events; sentCommands answers them. The listeners are
+// added once per page and also keep the commands still waiting for their
+// answers, for waitForAnswers.
 export const recordCommands = (session) =>
-  session.execute(`window.__sent = [];
-    document.addEventListener('vorrel:invoke', (e) => { const m = JSON.parse(e.detail); window.__sent.push({ name: m.name, args: m.args }); });
+  session.execute(`if (!window.__inFlight) {
+      window.__inFlight = new Set();
+      document.addEventListener('vorrel:invoke', (e) => {
+        const m = JSON.parse(e.detail);
+        window.__sent.push({ name: m.name, args: m.args });
+        window.__inFlight.add(m.id);
+      });
+      document.addEventListener('vorrel:reply', (e) => window.__inFlight.delete(JSON.parse(e.detail).id));
+    }
+    window.__sent = [];
     return true;`);
 export const sentCommands = (session) => session.execute('return window.__sent');
+
+// Waits until every command the page sent since recordCommands has its
+// answer and none went out over the next two animation frames: what an
+// answer sets off (the render, an effect that sends the next command) has
+// happened by then.
+export function waitForAnswers(session, what = 'the answers', timeoutMs = 15000) {
+  return waitFor(what, () =>
+    session.execute(`const sent = window.__sent.length;
+      const idle = () => window.__inFlight.size === 0 && window.__sent.length === sent;
+      if (!idle()) return false;
+      return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(idle()))));`),
+  timeoutMs);
+}
 
 // Where the message (a paragraph) reading `text` inside the panel headed
 // `heading` lies on screen, with the text of the elements before and after

@@ -25,6 +25,10 @@ describe('Shocks & Pistons', { timeout: 180000 }, () => {
   });
   after(async () => endSession(session, data));
 
+  // Waits for the line the shell writes on standard error once a download is saved.
+  const saved = (path) =>
+    waitFor(`the saved line of ${path}`, () => readFileSync(data.stderr, 'utf8').includes(`download saved: ${path}\n`), 10000);
+
   // The import chooses through the page's hidden file input, as the chooser would.
   const choose = async (path) => session.sendKeys(await session.find('main.content input[type=file]'), path);
 
@@ -51,11 +55,13 @@ describe('Shocks & Pistons', { timeout: 180000 }, () => {
     assert.equal(text, JSON.stringify(backup, null, 2));
     assert.match(text, /^\{\n {2}"version": 1,\n {2}"pistons": \[\n {4}\{\n {6}"backing_runs": 0,/);
     assert.ok(!text.endsWith('\n'));
-    assert.match(readFileSync(data.stderr, 'utf8'), new RegExp(`download saved: ${exported}\\n`));
+    // The file is under its name a moment before the shell, its private folder removed, tells it saved.
+    await saved(exported);
 
     await clickText(session, 'Export calibration');
     const second = join(data.downloads, 'vorrel-calibration (1).json');
     await waitFor('the second file', () => readFileSync(second, 'utf8') === text, 10000);
+    await saved(second);
     assert.deepEqual(readdirSync(data.downloads).sort(), ['vorrel-calibration (1).json', 'vorrel-calibration.json']);
     await saveShot(session, 'pistons-exported');
   });

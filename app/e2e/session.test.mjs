@@ -24,6 +24,7 @@ import {
   setValue,
   textOf,
   timeInPage,
+  waitForEnabled,
   waitForPanel,
   waitForText,
 } from './page.mjs';
@@ -82,6 +83,8 @@ describe('valving session', { timeout: 900000 }, () => {
       'shaft C reb': target.shaft_damping_rebound.toFixed(0),
     });
     assert.match(await panelText(session, 'Target — corner'), /spring OK for load/);
+    // The chart's code may still be on its way after the reload: the chart draws once it is there.
+    await waitFor('the target curve drawn', async () => (await legend(session)).length > 0);
     assert.deepEqual(await legend(session), ['target comp']);
     assert.equal(await textOf(session, 'main.content > div > p.hint:last-child'), 'Toyota Tacoma TRD · corner FL');
     await saveShot(session, 'session-01-target');
@@ -240,6 +243,8 @@ describe('valving session', { timeout: 900000 }, () => {
         await clickText(session, 'Apply correction → new suggested stack');
         await waitForPanel(session, 'Correction', false);
       }
+      // Enabled again once the last import's answers (and a suggestion asked before) are in.
+      await waitForEnabled(session, 'Import & correct');
       importMs.push(await timeInPage(session, `${button('Import & correct')}.click()`,
         `return !!${panel('Correction')} && ${legendHas('measured comp')}`, 120000));
     }

@@ -4,61 +4,77 @@
 // frame lighter than the page's background before it; and the page's first
 // script, which leaves the chart library out, to be fetched once the first
 // frame is painted. startup/measure.sh repeats the timing over many starts
-// of several builds, for a comparison on a quiet machine.
+// of several builds, for a comparison on a quiet machine. The app runs as a
+// user starts it, its page reached through the web view's inspector, which
+// tells the scripts the page has parsed.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { directEnv, endSession, launch, newDataHome } from './harness.mjs';
-import { openScreen, percentiles, reportTiming, waitForReady } from './page.mjs';
+import { startInspected } from './devtools.mjs';
+import { directEnv, newDataHome, stopDirect } from './harness.mjs';
+import { percentiles, reportTiming } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
 describe('start-up', { timeout: 180000 }, () => {
   const data = newDataHome('startup');
-  let session;
+  let app;
+  let page;
+  // The addresses of the scripts the page has parsed, once the inspector's debugger tells them.
+  const parsed = new Set();
 
   before(async () => {
-    session = await launch(data);
-    await waitForReady(session);
+    ({ app, page } = await startInspected(data, {}, (method, params) => {
+      if (method === 'Debugger.scriptParsed') parsed.add(params.url);
+    }));
   });
-  after(async () => endSession(session, data));
+  after(async () => {
+    page?.close();
+    await stopDirect(app);
+  });
 
   it('paints the frame without the chart library, which is fetched after that frame', async () => {
     // A class name the chart library gives every chart it draws.
     const LIBRARY = 'recharts-responsive-container';
-    const first = await session.execute(`return fetch(document.querySelector('script[type=module]').src).then((r) => r.text())`);
+    const first = await page.evaluate(`fetch(document.querySelector('script[type=module]').src).then((r) => r.text())`);
     assert.ok(!first.includes(LIBRARY), 'the chart library is in the first script');
     assert.ok(first.length < 350000, `first script ${first.length} bytes`);
     const chunk = first.match(/CurveChartDrawing-[\w-]+\.js/)?.[0];
     assert.ok(chunk, 'no chart script named in the first script');
-    assert.ok((await session.execute(`return fetch('/assets/' + arguments[0]).then((r) => r.text())`, [chunk])).includes(LIBRARY));
+    assert.ok((await page.evaluate(`fetch('/assets/${chunk}').then((r) => r.text())`)).includes(LIBRARY));
     // No chart is on the first screen of a start without vehicles; the
-    // library is fetched all the same once the first frame is painted, so
-    // the first chart shown later draws at once: the empty place a chart
-    // keeps while its library loads never shows.
-    await new Promise((r) => setTimeout(r, 3000));
-    await session.execute(`
+    // library is fetched all the same once the first frame is painted (the
+    // debugger, once on, lists every script parsed so far and each one
+    // after), so the first chart shown later draws at once: the empty place
+    // a chart keeps while its library loads never shows.
+    await page.call('Debugger.enable');
+    await waitFor('the chart library parsed', () => [...parsed].some((url) => url.endsWith(`/assets/${chunk}`)), 20000, 50);
+    await page.evaluate(`(() => {
       window.placeKept = false;
       new MutationObserver((changes) => {
         for (const c of changes)
           for (const n of c.addedNodes)
             if (n.tagName === 'DIV' && !n.className && n.style.height && !n.childNodes.length) window.placeKept = true;
-      }).observe(document.querySelector('main.content'), { childList: true, subtree: true });`);
-    await openScreen(session, 'Stack Builder');
-    await waitFor('the drawn chart', () => session.execute(`return !!document.querySelector('main.content .${LIBRARY} .recharts-line-curve')`));
-    assert.equal(await session.execute('return window.placeKept'), false, 'the chart waited for its library');
+      }).observe(document.querySelector('main.content'), { childList: true, subtree: true });
+      return true;
+    })()`);
+    await page.evaluate(`[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent.trim() === 'Stack Builder').click()`);
+    await waitFor('the drawn chart', () => page.evaluate(`!!document.querySelector('main.content .${LIBRARY} .recharts-line-curve')`), 15000, 50);
+    assert.equal(await page.evaluate('window.placeKept'), false, 'the chart waited for its library');
+    await page.call('Debugger.disable');
   });
 
   it('shows a first frame, then the ready screen, timed from outside', async () => {
-    await endSession(session, data);
-    session = null;
+    page.close();
+    page = null;
+    await stopDirect(app);
     const xwatch = join(process.env.VORREL_WORK, 'xwatch');
     execFileSync('cc', ['-O2', '-o', xwatch, join(import.meta.dirname, 'startup', 'xwatch.c'), '-lX11', '-lXext']);
     const env = directEnv(data);
     const runs = [];
     for (let i = 0; i < 4; i++) {
-      const out = execFileSync(xwatch, ['2500', process.env.VORREL_BIN], { env, encoding: 'utf8', timeout: 30000, stdio: ['ignore', 'pipe', 'ignore'] });
+      const out = execFileSync(xwatch, ['2500', process.env.VORREL_BIN], { env, encoding: 'utf8', timeout: 90000, stdio: ['ignore', 'pipe', 'pipe'] });
       runs.push(JSON.parse(out));
     }
     const load = readFileSync('/proc/loadavg', 'utf8').split(' ')[0];

@@ -25,6 +25,7 @@ import {
   timeInPage,
   typeByLabel,
   valuesByLabel,
+  waitForAnswers,
   waitForReady,
   waitForText,
 } from './page.mjs';
@@ -64,6 +65,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
   before(async () => {
     session = await launch(data);
     await waitForReady(session);
+    await recordCommands(session);
     await openScreen(session, 'Vehicles');
     await waitForText(session, 'main.content', 'Vehicle Library');
     pistons = (await invokeInPage(session, 'list_pistons')).value;
@@ -342,8 +344,8 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await waitFor('the editor', async () => (await editorHeading(session)) === 'Edit vehicle');
     await clickInRow(session, 'Ford Bronco', 'edit');
     await waitFor('the editor to hide', async () => (await editorHeading(session)) === null, 3000);
-    // Give the two shock reads time to answer: the panel stays hidden.
-    await new Promise((r) => setTimeout(r, 300));
+    // Once the two shock reads have answered, the panel still stays hidden.
+    await waitForAnswers(session, 'the shock reads');
     assert.equal(await editorHeading(session), null);
     await saveShot(session, 'vehicles-07-per-corner');
   });

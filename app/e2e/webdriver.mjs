@@ -125,6 +125,16 @@ export class Session {
     return this.cmd('GET', '/window/rect');
   }
 
+  // Asks for a window size; answers the page's [innerWidth, innerHeight]
+  // once the page has the size the window took (which the driver answers).
+  async resizeWindow(width, height) {
+    const rect = await this.cmd('POST', '/window/rect', { width, height }).catch(() => this.windowRect());
+    return waitFor(`the page at the window's ${rect.width} x ${rect.height}`, async () => {
+      const size = await this.execute('return [innerWidth, innerHeight]');
+      return size[0] === rect.width && size[1] === rect.height && size;
+    });
+  }
+
   async screenshot() {
     // The capture can show the previous frame: let two frames pass first.
     await this.execute('return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));');

@@ -20,11 +20,15 @@
 //   chart_ms       the first frame with a chart's target curve: 300 pixels
 //                  of its colour (#4ea1ff; the legend's swatch under the
 //                  chart has 100); -1 when none was drawn
-// The program is ended with SIGTERM once SETTLE_MS have passed after map.
+// The program is ended with SIGTERM once SETTLE_MS have passed after the
+// content first showed, however long a busy machine takes to show it (or
+// 60 s after map, if it never does). A program that ends before its window
+// maps ends xwatch with status 1.
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -105,6 +109,15 @@ int main(int argc, char** argv) {
   Window win = 0;
   double map_ms = -1;
   while (!win) {
+    if (waitpid(pid, NULL, WNOHANG) == pid) {
+      fprintf(stderr, "xwatch: %s ended before its window mapped\n", argv[2]);
+      return 1;
+    }
+    if (!XPending(dpy)) {
+      struct pollfd fd = {ConnectionNumber(dpy), POLLIN, 0};
+      poll(&fd, 1, 50);
+      continue;
+    }
     XEvent ev;
     XNextEvent(dpy, &ev);
     if (ev.type != MapNotify || ev.xmap.override_redirect) continue;
@@ -132,7 +145,9 @@ int main(int argc, char** argv) {
   size_t cap = 4096, n = 0;
   struct grab* grabs = malloc(cap * sizeof *grabs);
   double content_ms = -1, chart_ms = -1;
-  while (now_ms() - t0 < map_ms + settle) {
+  for (;;) {
+    double since = now_ms() - t0;
+    if (content_ms >= 0 ? since >= content_ms + settle : since >= map_ms + 60000) break;
     if (!XShmGetImage(dpy, win, img, 0, 0, AllPlanes)) break;
     double t = now_ms() - t0;
     // Halfway down the sidebar (196 px wide), clear of its buttons.
