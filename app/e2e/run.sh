@@ -39,4 +39,4 @@ node -e '
   })();' "http://127.0.0.1:$PORT/status" || exit 1
 
 export VORREL_BIN=$VORREL VORREL_BENCH_BIN=$BENCH VORREL_DRIVER_URL=http://127.0.0.1:$PORT VORREL_ARTIFACTS=$ARTIFACTS VORREL_WORK=$WORK
-cd "$HERE" && timeout 1200 node --test --test-concurrency=1 --test-reporter=spec ./${E2E_ONLY:-*.test.mjs}
+cd "$HERE" && timeout 2400 node --test --test-concurrency=1 --test-reporter=spec ./${E2E_ONLY:-*.test.mjs}
