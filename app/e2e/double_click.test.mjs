@@ -1,10 +1,12 @@
 // A double click at ordinary speed on the real window, two presses 150 ms
 // apart through the driver's pointer: the buttons that delete, clone or
 // store act on the first press alone, while the second lands on whatever
-// has moved under the pointer by then. Two single clicks a second apart,
-// and Enter on a focused button, act each time. Checked against the
-// database file.
+// has moved under the pointer by then. Two single clicks further apart
+// than the double-click time, and Enter on a focused button, act each time.
+// Checked against the database file.
 import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { DYNO_ROWS, storeTrucks, truck } from './garage.mjs';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
@@ -12,8 +14,14 @@ import { boxOf, clickText, openScreen, recordCommands, saveShot, setValue, waitF
 import { waitFor } from './webdriver.mjs';
 
 const DOUBLE_CLICK_PAUSE_MS = 150;
-// Past the desktop's double-click time (400 ms by default).
-const SINGLE_CLICK_GAP_MS = 1000;
+// The desktop's double-click time for this session, 400 ms by default. The
+// web view counts the driver's presses by when it handles them, not by when
+// they were sent, so a window held up (a command running, a busy machine)
+// between the two presses would see two single clicks; the longer time
+// leaves that room.
+const DOUBLE_CLICK_TIME_MS = 2000;
+// Past the double-click time.
+const SINGLE_CLICK_GAP_MS = DOUBLE_CLICK_TIME_MS + 500;
 const ENTER = '\uE007';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -31,6 +39,8 @@ const TRUCKS = [
 describe('one double click acts once', { timeout: 300000 }, () => {
   let session;
   const data = newDataHome('double-click');
+  mkdirSync(join(data.config, 'gtk-3.0'), { recursive: true });
+  writeFileSync(join(data.config, 'gtk-3.0', 'settings.ini'), `[Settings]\ngtk-double-click-time=${DOUBLE_CLICK_TIME_MS}\n`);
 
   const rows = () => session.execute("return [...document.querySelectorAll('main.content tbody tr')].map((r) => r.innerText.trim())");
   const storedVehicles = () => sql(data.db, 'SELECT count(*) FROM vehicles');
@@ -84,7 +94,7 @@ describe('one double click acts once', { timeout: 300000 }, () => {
     assert.equal(sql(data.db, "SELECT count(*) FROM vehicles WHERE json_extract(json, '$.make') LIKE '%(copy)%'"), '1');
     await saveShot(session, 'double-click-01-vehicles');
 
-    // Two single clicks a second apart at one place, the first a second
+    // Two single clicks at one place, past the double-click time apart and
     // after the presses on "clone": the row under the pointer each time.
     const [, second, third] = cloned;
     const at = await boxOf(session, 'main.content tbody button', 'del', { index: 1, block: 'center' });
@@ -137,7 +147,7 @@ describe('one double click acts once', { timeout: 300000 }, () => {
     await storedAs(after1(before, 2));
     await saveShot(session, 'double-click-02-session');
 
-    // Two single clicks a second apart: two runs.
+    // Two single clicks past the double-click time apart: two runs.
     await waitForEnabled(session, 'Simulate run (demo)');
     const again = await boxOf(session, 'main.content button', 'Simulate run (demo)', { block: 'center' });
     await session.clickAt(again.x, again.y);
