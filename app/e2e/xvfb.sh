@@ -1,12 +1,15 @@
 # Sourced by the test scripts: a private X server on a free display, and
 # temporary XDG homes so nothing of the user's is read or written. Mesa
 # writes its shader cache under the passwd home unless XDG_CACHE_HOME is set.
+# -noreset: when its last client leaves, the server would reset and drop a
+# client that connected meanwhile (the next start of the app, at once after
+# a window closed), which then "cannot open display".
 start_xvfb() {
   local fifo
   XVFB_DIR=$(mktemp -d)
   fifo=$XVFB_DIR/displayfd
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >"$XVFB_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" >"$XVFB_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local num
   if ! read -r -t 20 num <"$fifo"; then
