@@ -20,10 +20,27 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   missing+=(nodejs npm)
 fi
 
+# Another apt at work (the system's own updates, a second checkout's first
+# build) holds its locks for a while, and apt-get update does not wait for
+# them: wait here, ten minutes at most, rather than fail the build.
+apt_when_free() {
+  local out
+  for ((i = 0; i < 120; i++)); do
+    if out=$("$@" 2>&1); then
+      [[ -z $out ]] || printf '%s\n' "$out"
+      return 0
+    fi
+    grep -q 'Could not get lock' <<<"$out" || break
+    sleep 5
+  done
+  printf '%s\n' "$out" >&2
+  return 1
+}
+
 if ((${#missing[@]})); then
   sudo=""
   [[ $(id -u) -eq 0 ]] || sudo="sudo"
   echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_when_free $sudo apt-get update -qq
+  apt_when_free $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
