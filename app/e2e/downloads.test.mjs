@@ -18,7 +18,7 @@ import {
 } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, webkitProcessOf } from './harness.mjs';
+import { ARTIFACTS, downloadLines, downloadSaved, endSession, invokeInPage, launch, newDataHome, webkitProcessOf } from './harness.mjs';
 import { clickText, measureWithinBudget, openScreen, percentiles, reportTiming, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 import { clearSelection, has, hasXdotool, selectionText, windowsNamed, xdo } from './x11.mjs';
@@ -45,6 +45,12 @@ const downloadFromPage = (session, name, text, times = 1) =>
      return true;`,
     [name, text, times],
   );
+
+// 64 MiB in 8-byte lines: still in flight when a test pauses a process
+// (see pauseWhenDecided).
+const LONG = { text: '{"x":1}\n', times: 8 << 20 };
+const LONG_BYTES = LONG.text.length * LONG.times;
+const downloadLong = (session, name) => downloadFromPage(session, name, LONG.text, LONG.times);
 
 const appPid = (data) => Number(readFileSync(data.pidFile, 'utf8').trim());
 
@@ -73,8 +79,6 @@ async function dialogLines(dialog) {
   xdo('key', 'Tab', 'Tab');
   return lines;
 }
-
-const downloadLines = (data) => readFileSync(data.stderr, 'utf8').match(/^download .*$/gm) ?? [];
 
 // Mounts a tmpfs at dir; null, or why it cannot (mounting may not be allowed).
 function mountTmpfs(dir, options) {
@@ -208,11 +212,8 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
     await downloadFromPage(session, name, '{"second":2}');
     const second = join(data.downloads, 'é'.repeat(123) + ' (1).json');
     await waitFor('the second file', () => readFileSync(second, 'utf8') === '{"second":2}', 10000);
-    // The file is complete a moment before the shell hears that it finished.
-    await waitFor('both saved lines', () => {
-      const log = readFileSync(data.stderr, 'utf8');
-      return log.includes(`download saved: ${first}\n`) && log.includes(`download saved: ${second}\n`);
-    }, 5000);
+    await downloadSaved(data, first);
+    await downloadSaved(data, second);
     assert.deepEqual(readdirSync(data.downloads).sort(), [first, second].map((p) => p.split('/').pop()).sort());
     for (const f of [first, second]) assert.ok(Buffer.byteLength(f.split('/').pop()) <= 255 && statSync(f).isFile());
     assert.deepEqual(dialogs(), []);
@@ -273,12 +274,10 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
     const pid = appPid(data);
     const name = 'vorrel-in-flight.json';
     const link = join(data.downloads, name);
-    const chunk = '{"x":1}\n';
-    const times = 8 << 20; // 64 MiB
     // The shell, paused with its name chosen, has not moved the file there yet.
     let paused = true;
     try {
-      const { started } = await pauseWhenDecided(data.downloads, name, pid, () => downloadFromPage(session, name, chunk, times));
+      const { started } = await pauseWhenDecided(data.downloads, name, pid, () => downloadLong(session, name));
       assert.equal(lstatExists(link), false, 'the download was moved before the app could be paused');
       symlinkSync(target, link);
       process.kill(pid, 'SIGCONT');
@@ -288,11 +287,11 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
       if (paused) process.kill(pid, 'SIGCONT');
     }
     const landed = join(data.downloads, 'vorrel-in-flight (1).json');
-    await waitFor('the saved line', () => downloadLines(data).includes(`download saved: ${landed}`), 30000);
+    await downloadSaved(data, landed);
     assert.ok(lstatSync(link).isSymbolicLink());
     assert.equal(readlinkSync(link), target);
     assert.equal(readFileSync(target, 'utf8'), 'not to be touched\n');
-    assert.equal(statSync(landed).size, chunk.length * times);
+    assert.equal(statSync(landed).size, LONG_BYTES);
     assert.deepEqual(
       readdirSync(data.downloads).filter((f) => f.startsWith(PRIVATE_PREFIX) || f.startsWith('vorrel-in-flight')).sort(),
       [name, 'vorrel-in-flight (1).json'].sort(),
@@ -314,7 +313,7 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
       // The web view, paused before it opened the file, writes it only once
       // the folder is full; the shell's checks found room before that.
       const { file, started } = await pauseWhenDecided(data.downloads, name, network, () =>
-        downloadFromPage(session, name, '{"x":1}\n', 8 << 20));
+        downloadLong(session, name));
       const begun = hasOpen(network, file) || lstatExists(join(data.downloads, name)) || (existsSync(file) && firstByte(file) === '{');
       assert.equal(begun, false, 'the web view began writing before it could be paused');
       await started;
@@ -370,7 +369,6 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
   const data = newDataHome('leftovers');
   let session;
   const privateDirs = () => readdirSync(data.downloads).filter((f) => f.startsWith(PRIVATE_PREFIX));
-  const saved = (path) => waitFor(`the saved line of ${path}`, () => downloadLines(data).includes(`download saved: ${path}`), 30000);
   const sweepEnded = () => waitFor('the sweep to end', () => !sweeping(appPid(data)), 60000, 20);
   // Waits until no leftover folder is left: the sweep runs beside the
   // download that started it and may end after that one is saved (its
@@ -397,14 +395,13 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
       const name = 'vorrel-held.json';
       let paused = true;
       try {
-        // 64 MiB, as in the other pauses: still in flight when the pause comes.
         const { file, started } = await pauseWhenDecided(data.downloads, name, network, () =>
-          downloadFromPage(session, name, '{"x":1}\n', 8 << 20));
+          downloadLong(session, name));
         await started;
         assert.equal(locked(dirname(file)), true, 'the application does not hold the folder of its download');
         process.kill(network, 'SIGCONT');
         paused = false;
-        await saved(join(data.downloads, name));
+        await downloadSaved(data, join(data.downloads, name));
         assert.equal(lstatExists(dirname(file)), false);
       } finally {
         if (paused) process.kill(network, 'SIGCONT');
@@ -416,7 +413,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
     await waitFor('the other process to let go', () => !locked(theirs), 5000);
     // Given up, it goes with the next download.
     await downloadFromPage(session, 'vorrel-after.json', '{"after":1}');
-    await saved(join(data.downloads, 'vorrel-after.json'));
+    await downloadSaved(data, join(data.downloads, 'vorrel-after.json'));
     await swept();
     assert.deepEqual(readdirSync(data.downloads).sort(), ['vorrel-after.json', 'vorrel-held.json']);
   });
@@ -436,7 +433,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
       // Read-only before the web view opens the file: a file open for
       // writing would keep the remount from happening.
       const { file, started } = await pauseWhenDecided(data.downloads, name, network, () =>
-        downloadFromPage(session, name, '{"x":1}\n', 8 << 20));
+        downloadLong(session, name));
       assert.equal(hasOpen(network, file), false, 'the web view opened the file before it could be paused');
       await started;
       // Nor may the shell, still reserving room in it: a command answered
@@ -457,7 +454,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
 
       execFileSync('mount', ['-o', 'remount,rw', data.downloads]);
       await downloadFromPage(session, name, '{"later":1}');
-      await saved(join(data.downloads, name));
+      await downloadSaved(data, join(data.downloads, name));
       await swept();
       assert.deepEqual(readdirSync(data.downloads), [name]);
       assert.equal(readFileSync(join(data.downloads, name), 'utf8'), '{"later":1}');
@@ -473,14 +470,12 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
     const pid = appPid(data);
     const network = networkProcess(pid);
     const name = 'vorrel-killed.json';
-    const chunk = '{"x":1}\n';
-    const times = 8 << 20; // 64 MiB
     // The application, paused once the web view writes, never moves the
     // file the web view goes on writing; then it is killed.
     let paused = false;
     let killed = false;
     try {
-      const started = downloadFromPage(session, name, chunk, times);
+      const started = downloadLong(session, name);
       started.catch(() => {});
       const file = await waitFor('the web view to write in the private folder', () =>
         privateDirs().map((d) => join(data.downloads, d, name)).find((f) => existsSync(f) && statSync(f).size > 0),
@@ -488,7 +483,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
       paused = true;
       await pause(pid);
       assert.equal(lstatExists(join(data.downloads, name)), false, 'the download was moved before the app could be paused');
-      await waitFor('the whole file in the private folder', () => statSync(file).size === chunk.length * times, 20000);
+      await waitFor('the whole file in the private folder', () => statSync(file).size === LONG_BYTES, 20000);
       process.kill(pid, 'SIGKILL');
       killed = true;
       await waitFor('the network process to end', () => !running(network), 20000, 50);
@@ -500,7 +495,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
     session = await launch(data);
     await waitForReady(session);
     await downloadFromPage(session, name, '{"after":"restart"}');
-    await saved(join(data.downloads, name));
+    await downloadSaved(data, join(data.downloads, name));
     await swept();
     assert.equal(readFileSync(join(data.downloads, name), 'utf8'), '{"after":"restart"}');
   });
@@ -525,7 +520,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
     try {
       const name = 'vorrel-beside-mount.json';
       await downloadFromPage(session, name, '{"beside":"mount"}');
-      await saved(join(data.downloads, name));
+      await downloadSaved(data, join(data.downloads, name));
       // The sweep has run once the killed one's folder is gone; then it ends.
       await waitFor('the killed download\'s folder swept', () => !privateDirs().includes(`${PRIVATE_PREFIX}killed0`), 60000, 20);
       await sweepEnded();
@@ -561,7 +556,7 @@ describe('private folders that downloads leave behind', { timeout: 240000 }, () 
       const during = answers.filter((a) => a.left > 0 && a.left < 10000);
       console.log(`commands during the sweep: ${during.length} of ${answers.length}, slowest ${slowest.toFixed(0)} ms`);
       assert.ok(during.length > 0, 'no command was answered while the sweep ran');
-      await saved(join(data.downloads, name));
+      await downloadSaved(data, join(data.downloads, name));
       assert.equal(readFileSync(join(data.downloads, name), 'utf8'), text);
       await sweepEnded();
       assert.deepEqual(privateDirs(), []);

@@ -3,7 +3,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, closeSync, mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Session } from './webdriver.mjs';
+import { Session, waitFor } from './webdriver.mjs';
 
 export const IDENTIFIER = 'com.vorrel.app';
 const env = (name) => {
@@ -87,6 +87,14 @@ export async function stopDirect(app) {
   if (app.exitCode === null && app.signalCode === null) app.kill('SIGKILL');
   await ended;
 }
+
+// The shell's lines about downloads on the app's standard error, in order.
+export const downloadLines = (data) => readFileSync(data.stderr, 'utf8').match(/^download .*$/gm) ?? [];
+
+// Waits for the line the shell writes once the download to path is saved:
+// the file is under its name a moment before, its private folder not yet removed.
+export const downloadSaved = (data, path, timeoutMs = 30000) =>
+  waitFor(`the saved line of ${path}`, () => downloadLines(data).includes(`download saved: ${path}`), timeoutMs);
 
 // Whether the application of this data home still runs (a zombie left for
 // the driver to reap counts as ended).

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { endSession, launch, newDataHome, sql } from './harness.mjs';
+import { downloadSaved, endSession, launch, newDataHome, sql } from './harness.mjs';
 import { clickText, openScreen, saveShot, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
@@ -24,10 +24,6 @@ describe('Shocks & Pistons', { timeout: 180000 }, () => {
     await openScreen(session, 'Shocks & Pistons');
   });
   after(async () => endSession(session, data));
-
-  // Waits for the line the shell writes on standard error once a download is saved.
-  const saved = (path) =>
-    waitFor(`the saved line of ${path}`, () => readFileSync(data.stderr, 'utf8').includes(`download saved: ${path}\n`), 10000);
 
   // The import chooses through the page's hidden file input, as the chooser would.
   const choose = async (path) => session.sendKeys(await session.find('main.content input[type=file]'), path);
@@ -55,13 +51,12 @@ describe('Shocks & Pistons', { timeout: 180000 }, () => {
     assert.equal(text, JSON.stringify(backup, null, 2));
     assert.match(text, /^\{\n {2}"version": 1,\n {2}"pistons": \[\n {4}\{\n {6}"backing_runs": 0,/);
     assert.ok(!text.endsWith('\n'));
-    // The file is under its name a moment before the shell, its private folder removed, tells it saved.
-    await saved(exported);
+    await downloadSaved(data, exported);
 
     await clickText(session, 'Export calibration');
     const second = join(data.downloads, 'vorrel-calibration (1).json');
     await waitFor('the second file', () => readFileSync(second, 'utf8') === text, 10000);
-    await saved(second);
+    await downloadSaved(data, second);
     assert.deepEqual(readdirSync(data.downloads).sort(), ['vorrel-calibration (1).json', 'vorrel-calibration.json']);
     await saveShot(session, 'pistons-exported');
   });
