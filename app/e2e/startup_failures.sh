@@ -44,9 +44,10 @@ mkdir -p "$WORK/baddb/$IDENT"
 head -c 4096 /dev/urandom >"$WORK/baddb/$IDENT/vorrel.sqlite"
 expect_fatal database_is_garbage "open database" "$WORK/baddb"
 
-# In a subshell of its own: its failure is counted here.
-(cd "$WORK" && failures=0 && expect_fatal relative_data_home "resolve app data dir" "relative/share" && exit "$failures") ||
-  failures=$((failures + 1))
+# Relative to the folder it is started from.
+pushd "$WORK" >/dev/null
+expect_fatal relative_data_home "resolve app data dir" "relative/share"
+popd >/dev/null
 
 # A first start creates the missing parents and the database in them.
 fresh=$WORK/fresh/a/b
