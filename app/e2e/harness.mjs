@@ -41,15 +41,19 @@ export function newDataHome(name, prepare) {
 }
 
 // The driver starts the binary with its own environment; a wrapper gives
-// this session its data home.
-export async function launch(data, binary = env('VORREL_BIN')) {
+// this session its data home, and `extraEnv` what a desktop sets for it
+// (its language, its text scaling).
+export async function launch(data, binary = env('VORREL_BIN'), extraEnv = {}) {
   const wrapper = join(env('VORREL_WORK'), `vorrel-${launches}.sh`);
   data.pidFile = `${wrapper}.pid`;
+  const vars = { XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, ...extraEnv };
+  const assignments = Object.entries(vars)
+    .map(([k, v]) => `${k}='${v}'`)
+    .join(' ');
   // exec keeps the process id, so the file names the application itself.
   writeFileSync(
     wrapper,
-    `#!/bin/sh\necho $$ > '${data.pidFile}'\n` +
-      `XDG_DATA_HOME='${data.home}' XDG_CONFIG_HOME='${data.config}' exec '${binary}' "$@" 2>>'${data.stderr}'\n`,
+    `#!/bin/sh\necho $$ > '${data.pidFile}'\n` + `${assignments} exec '${binary}' "$@" 2>>'${data.stderr}'\n`,
   );
   chmodSync(wrapper, 0o755);
   return Session.create(env('VORREL_DRIVER_URL'), {
