@@ -71,4 +71,12 @@ describe('CurveChart', () => {
     const lineEnd = lines[0].getAttribute('d')!.match(/([\d.]+),[\d.]+$/)![1];
     expect(Number(lineEnd)).toBeCloseTo(Number(axisEnd), 6);
   });
+
+  // A vehicle of next to no mass (2e-210 kg on an axle) has a target of
+  // about 1e-103 lbf: the chart draws it rather than throwing out the screen.
+  it('draws an axis of next to no force', () => {
+    const { container } = render(<CurveChart units="imperial" layers={[{ name: 'target', curve: curve([1, 2, 3, 5, 9], 1e-103), color: 'red' }]} />);
+    expect(container.querySelectorAll('.recharts-line-curve')).toHaveLength(2);
+    expect(container.querySelectorAll('.recharts-yAxis .recharts-cartesian-axis-tick').length).toBeGreaterThan(1);
+  });
 });

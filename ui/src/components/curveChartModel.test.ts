@@ -106,6 +106,9 @@ describe('axes', () => {
     ['a force axis across zero', [-151.7, 101.2], [-150, -100, -50, 0, 50, 100]],
     ['a large force axis', [-5912, 3120.5], [-4000, -2000, 0, 2000]],
     ['an empty axis', [0, 0], [0]],
+    ['an axis of next to no force', [0, 1.2e-103], [0, 2e-104, 4e-104, 6e-104, 8e-104, 1e-103, 1.2e-103]],
+    ['an axis near the largest double', [-1e308, 0], [-1e308, -8e307, -6e307, -4e307, -2e307, 0]],
+    ['an axis too narrow for a step', [0, 5e-324], [0, 5e-324]],
   ] as const)('round ticks of %s', (_label, domain, ticks) => {
     expect(niceTicks([...domain])).toEqual(ticks);
   });

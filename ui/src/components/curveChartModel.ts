@@ -127,18 +127,25 @@ export function tooltipValue(value: unknown, units: Units): string {
 
 // Round tick values inside [lo, hi] (about `count` of them, 0 among them when
 // in range): the axis still ends at the data, but its labels read as a tuner
-// writes them (-150, -100, … rather than -151.7, -86.7, …).
+// writes them (-150, -100, … rather than -151.7, -86.7, …). Any finite axis
+// takes ticks, however small or large its values (a vehicle of next to no
+// mass has forces of 1e-103 lbf).
 export function niceTicks([lo, hi]: [number, number], count = 6): number[] {
   const span = hi - lo;
   if (!Number.isFinite(span) || span <= 0) return Number.isFinite(lo) ? [lo] : [];
   const raw = span / Math.max(1, count);
-  const mag = 10 ** Math.floor(Math.log10(raw));
-  const step = [1, 2, 2.5, 5, 10].map((m) => m * mag).find((s) => s >= raw) ?? 10 * mag;
-  // Decimals of the step, to keep multiples free of floating-point noise.
-  const decimals = Math.max(0, -Math.floor(Math.log10(step)) + 1);
+  const exp = Math.floor(Math.log10(raw));
+  const mult = [1, 2, 2.5, 5, 10].find((m) => m * 10 ** exp >= raw) ?? 10;
+  const step = mult * 10 ** exp;
+  // Below the smallest double's decade the step itself is lost.
+  if (!(step > 0) || !Number.isFinite(step)) return [lo, hi];
+  // A tick is i × mult × 10^exp written out in decimal and read back: the
+  // nearest double at any magnitude, so multiples carry no floating-point noise.
+  const tick = (i: number) => Number(`${i * mult}e${exp}`);
   const ticks: number[] = [];
-  for (let i = Math.ceil(lo / step - 1e-9); i * step <= hi + step * 1e-9; i += 1) {
-    ticks.push(Number((i * step).toFixed(decimals)));
+  // The bound on the count only matters where i is too large to step by one.
+  for (let i = Math.ceil(lo / step - 1e-9); tick(i) <= hi + step * 1e-9 && ticks.length <= 4 * count; i += 1) {
+    ticks.push(tick(i));
   }
   return ticks;
 }
