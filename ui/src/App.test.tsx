@@ -99,4 +99,31 @@ describe('App', () => {
     expect(bridge.names()).toEqual(['seed_defaults']);
     expect(screen.getByText('Loading core…')).toBeTruthy();
   });
+
+  it('keeps an error while a screen draws inside that screen', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    let broken = true;
+    vi.doMock('./screens/session/SessionScreen', () => ({
+      SessionScreen: () => {
+        if (broken) throw new RangeError('toFixed() argument must be between 0 and 100');
+        return <h1>Valving Session</h1>;
+      },
+    }));
+    try {
+      installFakeBridge(lists);
+      await renderApp();
+      const alert = await screen.findByRole('alert');
+      expect(alert.textContent).toContain('toFixed() argument must be between 0 and 100');
+
+      // The sidebar and the other screens still work, and the next visit tries again.
+      fireEvent.click(navButton('Vehicles'));
+      expect(h1()).toBe('Vehicle Library');
+      broken = false;
+      fireEvent.click(navButton('Valving Session'));
+      expect(h1()).toBe('Valving Session');
+      expect(screen.queryByRole('alert')).toBeNull();
+    } finally {
+      vi.doUnmock('./screens/session/SessionScreen');
+    }
+  });
 });

@@ -1,7 +1,9 @@
+import { ScreenBoundary } from './components/ScreenBoundary';
 import { SCREENS } from './screens';
 import { useAppStore } from './store';
 
-// Only the current screen is mounted, so switching discards the old screen's own state.
+// Only the current screen is mounted, so switching discards the old screen's
+// own state, and a screen that failed to draw gets a fresh boundary.
 export function Content() {
   const ready = useAppStore((s) => s.ready);
   const screen = useAppStore((s) => s.screen);
@@ -9,7 +11,13 @@ export function Content() {
 
   return (
     <main className="content">
-      {!ready ? <div className="loading">Loading core…</div> : Screen ? <Screen /> : null}
+      {!ready ? (
+        <div className="loading">Loading core…</div>
+      ) : Screen ? (
+        <ScreenBoundary key={screen}>
+          <Screen />
+        </ScreenBoundary>
+      ) : null}
     </main>
   );
 }

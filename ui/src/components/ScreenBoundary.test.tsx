@@ -1,0 +1,54 @@
+import { cleanup, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { ScreenBoundary, screenFailureText } from './ScreenBoundary';
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+let broken = false;
+// Fails to draw while broken.
+function Flaky() {
+  if (broken) throw new RangeError('toFixed() argument must be between 0 and 100');
+  return <h1>drawn</h1>;
+}
+
+describe('ScreenBoundary', () => {
+  it.each([
+    [new RangeError('toFixed() argument must be between 0 and 100'), 'toFixed() argument must be between 0 and 100'],
+    ['a thrown text', 'a thrown text'],
+  ])('names the error %s in its message', (error, named) => {
+    expect(screenFailureText(error)).toBe(
+      `This screen could not be drawn: ${named}. The other screens still work; opening this one again tries again.`,
+    );
+  });
+
+  it('shows the message in the screen’s place, logs the cause, and draws again when mounted anew', () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    broken = true;
+    const { rerender } = render(
+      <div>
+        <nav>sidebar</nav>
+        <ScreenBoundary key="visit-1">
+          <Flaky />
+        </ScreenBoundary>
+      </div>,
+    );
+    expect(screen.getByRole('alert').textContent).toContain('toFixed() argument must be between 0 and 100');
+    expect(screen.getByText('sidebar')).toBeTruthy();
+    expect(logged.mock.calls.some((c) => c[0] === 'screen failed to draw' && c[1] instanceof RangeError)).toBe(true);
+
+    broken = false;
+    rerender(
+      <div>
+        <nav>sidebar</nav>
+        <ScreenBoundary key="visit-2">
+          <Flaky />
+        </ScreenBoundary>
+      </div>,
+    );
+    expect(screen.getByRole('heading').textContent).toBe('drawn');
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
