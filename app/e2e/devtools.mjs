@@ -119,14 +119,14 @@ const freePort = () =>
   });
 
 // Starts the app without the driver, its inspector on a free loopback port,
-// and waits until its page is ready; answers the app and its page.
+// and waits until its page is ready; answers the app, its page and that port.
 export async function startInspected(data, extra = {}, onEvent = undefined) {
   const port = await freePort();
   const app = startDirect(data, { ...extra, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
   try {
     const page = await inspectPage('127.0.0.1', port, onEvent);
     await waitFor('the page to be ready', () => page.evaluate(READY), 20000, 100);
-    return { app, page };
+    return { app, page, port };
   } catch (err) {
     await stopDirect(app);
     throw err;

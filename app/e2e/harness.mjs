@@ -146,20 +146,23 @@ export function invokeInPage(session, name, args = {}) {
   );
 }
 
-// One of WebKit's processes under the application: the process whose name
-// starts with `name` ("WebKitWebProces", "WebKitNetworkPr") and that
-// descends from appPid; null when there is none.
+// One of WebKit's processes under the application: the running process
+// whose name starts with `name` ("WebKitWebProces", "WebKitNetworkPr") and
+// that descends from appPid; null when there is none. One that ended and
+// waits to be reaped (a zombie) does not count.
 export function webkitProcessOf(appPid, name) {
   const stat = (pid) => {
     try {
       const [, comm, rest] = readFileSync(`/proc/${pid}/stat`, 'utf8').trim().match(/^\d+ \((.*)\) (.*)$/);
-      return { comm, ppid: Number(rest.split(' ')[1]) };
+      const [state, ppid] = rest.split(' ');
+      return { comm, state, ppid: Number(ppid) };
     } catch {
       return null;
     }
   };
   for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-    if (!stat(pid)?.comm.startsWith(name)) continue;
+    const s = stat(pid);
+    if (!s?.comm.startsWith(name) || s.state === 'Z') continue;
     for (let up = stat(pid)?.ppid; up > 1; up = stat(up)?.ppid) if (up === appPid) return Number(pid);
   }
   return null;

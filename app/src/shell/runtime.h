@@ -5,11 +5,15 @@
 #include <string>
 
 #include "shell/app.h"
+#include "shell/reload_budget.h"
 
 namespace vorrel::shell {
 
 // The application's own address scheme for its embedded pages.
 inline constexpr char kScheme[] = "vorrel";
+// The language the page is written in (its <html lang>), which also fixes
+// how its number entries read and show numbers.
+inline constexpr char kPageLanguage[] = "en";
 
 struct Runtime {
   Runtime(Context context, SetupHook setup_hook, CommandHandler command_handler, bool automation_flag)
@@ -27,6 +31,8 @@ struct Runtime {
   WebKitWebView* view = nullptr;
   GtkWidget* download_failure = nullptr;  // the open "Download failed" dialog, if any
   std::string window_label;
+  std::string page_uri;  // the page the window loads at start, and again after its web process ended
+  ReloadBudget reloads{3, 60000};
 };
 
 // scheme.cpp: serves the asset table under the application's scheme.
@@ -40,6 +46,11 @@ void handle_downloads(Runtime& rt);
 bool is_app_blob_uri(const char* uri);
 // window.cpp: the window of a configuration, with its view loading the page.
 void create_window(Runtime& rt, const WindowConfig& config);
+// context_menu.cpp: whether a menu item takes the page elsewhere (back,
+// forward, stop, reload, open in a window), and the menu without those.
+// Answers whether anything is left to show.
+bool is_navigation_action(WebKitContextMenuAction action);
+bool drop_navigation(WebKitContextMenu* menu);
 // builtins.cpp: runs a granted built-in command; the reply as JSON.
 InvokeReply run_builtin(Runtime& rt, std::string_view name, std::string_view payload);
 

@@ -1,3 +1,6 @@
+#include <cinttypes>
+#include <cstdio>
+
 #include "shell/runtime.h"
 #include "shell/theme.h"
 
@@ -14,6 +17,62 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   Runtime& rt = *static_cast<Runtime*>(data);
   rt.window = nullptr;
   gtk_main_quit();
+}
+
+const char* ending_of(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "was ended by the application";
+  }
+  return "ended";
+}
+
+// In the place of a page that keeps ending: a few words in the page's own
+// colours, drawn by GTK, since the web view can show nothing without its process.
+void show_page_stopped(Runtime& rt) {
+  if (!rt.window || !rt.view) return;
+  // The view stays alive (the rest of the shell still refers to it), out of the window.
+  g_object_ref(rt.view);
+  gtk_container_remove(GTK_CONTAINER(rt.window), GTK_WIDGET(rt.view));
+  GtkWidget* label = gtk_label_new(
+      "The page stopped several times within a minute, so Vorrel no longer loads it again.\n"
+      "Everything saved is kept: close this window and start Vorrel again.");
+  gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, "label { color: #e6e8eb; font-size: 13pt; padding: 40px; }", -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(label), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  gtk_container_add(GTK_CONTAINER(rt.window), label);
+  gtk_widget_show(label);
+}
+
+// Without this the window keeps the dead page's last frame and answers
+// nothing. The page starts again as at start-up; every record it showed is
+// stored already, since each command stores before it answers.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  Runtime& rt = *static_cast<Runtime*>(data);
+  if (rt.reloads.allow(g_get_monotonic_time() / 1000)) {
+    std::fprintf(stderr, "web process %s: loading the page again\n", ending_of(reason));
+    webkit_web_view_load_uri(view, rt.page_uri.c_str());
+    return;
+  }
+  std::fprintf(stderr, "web process %s, %d times within %" PRId64 " s: not loading the page again\n", ending_of(reason),
+               rt.reloads.recent(), rt.reloads.window_ms() / 1000);
+  show_page_stopped(rt);
+}
+
+// The page is the application, not a site: the web view's Back, Forward,
+// Stop and Reload would leave it or throw unsaved edits away unasked.
+// Entries keep their editing items.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  return drop_navigation(menu) ? FALSE : TRUE;  // TRUE: no menu at all rather than an empty one
 }
 
 // Whether the machine has a GPU the web view can draw with: a DRM render
@@ -93,14 +152,16 @@ void create_window(Runtime& rt, const WindowConfig& config) {
   rt.window = GTK_WINDOW(window);
   rt.view = WEBKIT_WEB_VIEW(view);
   rt.window_label = config.label;
+  rt.page_uri = std::string(kScheme) + "://localhost/" + config.url;
   guard_navigation(rt);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), &rt);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &rt);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &rt);
 
   gtk_widget_show_all(window);
   gtk_window_present(GTK_WINDOW(window));
-  std::string uri = std::string(kScheme) + "://localhost/" + config.url;
-  webkit_web_view_load_uri(rt.view, uri.c_str());
+  webkit_web_view_load_uri(rt.view, rt.page_uri.c_str());
 }
 
 }  // namespace vorrel::shell
