@@ -33,6 +33,12 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 gboolean on_loop_ready(gpointer data) {
   Runtime& rt = *static_cast<Runtime*>(data);
   rt.web_context = webkit_web_context_get_default();
+  // Number entries follow the web context's languages, which default to the
+  // system's: in German or French "912,5" would store 912.5 and "1.000" 1,
+  // and an entry would show "912,5" beside figures printed "912.5". The
+  // page has one notation on every system, its own language's.
+  const gchar* const languages[] = {kPageLanguage, nullptr};
+  webkit_web_context_set_preferred_languages(rt.web_context, languages);
   if (rt.automation) {
     webkit_web_context_set_automation_allowed(rt.web_context, TRUE);
     g_signal_connect(rt.web_context, "automation-started", G_CALLBACK(on_automation_started), &rt);
