@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { OnePressButton } from '../../components/OnePressButton';
 import { MESSAGE } from '../../keepInPlace';
 import type { DampingCurve } from '../../types';
-import { parsePastedRows, simulatedRun } from './dynoImport';
+import { decimalCommaRefusal, parsePastedRows, simulatedRun } from './dynoImport';
 import { GraphTracer } from './GraphTracer';
 
 interface Props {
@@ -34,8 +34,8 @@ const textAreaStyle = {
 } as const;
 
 // The pasted text stays through imports, the tracer and changes of corner.
-// The few-rows message stays while the text is mended and goes with the
-// next import of any kind (shown again if the rows are still too few).
+// The few-rows and decimal-comma messages stay while the text is mended and
+// go with the next import of any kind (shown again if the text still earns them).
 // Under the buttons, where the user pressed, the panel also tells what the
 // screen's error place tells of a measured run, far above.
 export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMeasured }: Props) {
@@ -62,8 +62,10 @@ export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMe
   }
 
   const importRows = () => {
-    const curve = parsePastedRows(text, grid);
-    setMessage(curve ? '' : FEW_ROWS_MESSAGE);
+    // Rows with decimal commas would read as other numbers: refused whole.
+    const refusal = decimalCommaRefusal(text);
+    const curve = refusal === null ? parsePastedRows(text, grid) : null;
+    setMessage(refusal ?? (curve ? '' : FEW_ROWS_MESSAGE));
     if (curve) onMeasured(curve);
   };
   const trace = () => {

@@ -350,6 +350,21 @@ describe('SessionScreen', () => {
     expect(button('Import & correct').disabled).toBe(true);
   });
 
+  it('refuses rows with decimal commas under the buttons and sends nothing; rows with points then import', async () => {
+    const bridge = await setup();
+    await click('Suggest stack');
+    paste('v;comp;reb\n1,5;95,2;140,8\n3,0;200,5;300,1');
+    await click('Import & correct');
+    expect(underButtons('Import & correct')).toBe(
+      'Decimal commas are not read; decimals take a point (line 2: "1,5;95,2;140,8").',
+    );
+    expect(bridge.names()).toEqual(['compute_target', 'suggest']);
+    paste('v;comp;reb\n1.5;95.2;140.8\n3.0;200.5;300.1');
+    await click('Import & correct');
+    expect(underButtons('Import & correct')).toBeNull();
+    expect(bridge.names().slice(-3)).toEqual(['get_shock', 'import_run_and_correct', 'list_pistons']);
+  });
+
   it.each([
     ['a header and a lone row', 'velocity_ips, comp_lbf, reb_lbf\n1, 100, 200', ['Simulate run (demo)']],
     ['a short line and a lone row', '1, 100\n3, 260, 420', ['Trace from image…', 'close']],

@@ -1,7 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import type { DampingCurve, StackSetup } from '../../types';
 import { lbfToN } from '../../units';
-import { buildDynoRun, curveRms, interpLinear, MEASURED_ZONES, parsePastedRows, simulatedRun } from './dynoImport';
+import {
+  buildDynoRun,
+  curveRms,
+  decimalCommaRefusal,
+  interpLinear,
+  MEASURED_ZONES,
+  parsePastedRows,
+  simulatedRun,
+} from './dynoImport';
 
 const N = 4.4482216152605;
 const inGrid = (...inPerS: number[]) => inPerS.map((v) => v * 0.0254);
@@ -20,6 +28,38 @@ describe('interpLinear', () => {
     ['repeated last speed holds the last row', [1, 3, 3], [0, 10, 20], 3, 20],
   ])('%s', (_label, xs, ys, x, want) => {
     expect(interpLinear(xs, ys, x)).toBe(want);
+  });
+});
+
+describe('decimalCommaRefusal', () => {
+  const refused = (line: number, text: string) =>
+    `Decimal commas are not read; decimals take a point (line ${line}: "${text}").`;
+  it.each([
+    ['semicolons', '1,5;95,2;140,8\n3,0;200,5;300,1', refused(1, '1,5;95,2;140,8')],
+    ['tabs', '1,5\t95,2\t140,8', refused(1, '1,5\t95,2\t140,8')],
+    ['spaces', '1,5 95,2 140,8', refused(1, '1,5 95,2 140,8')],
+    ['semicolons and spaces, after a header', 'v;comp;reb\n 1,5; 95,2; 140,8 ', refused(2, '1,5; 95,2; 140,8')],
+    ['two fields that read as four numbers', '1;2;3\n1,5;95,2', refused(2, '1,5;95,2')],
+    ['one decimal comma among points', '1.5\t95.2\t140.8\n3\t200\t1,350', refused(2, '3\t200\t1,350')],
+    ['a text column after them', '1,5;95,2;140,8;warm, dry', refused(1, '1,5;95,2;140,8;warm, dry')],
+    ['thousands points', '10;1.250,5;2.100,0', refused(1, '10;1.250,5;2.100,0')],
+  ])('refuses rows written with decimal commas: %s', (_label, text, message) => {
+    expect(decimalCommaRefusal(text)).toBe(message);
+  });
+
+  it.each([
+    ['comma-separated rows with points', '1.5,95.2,140.8\n3.0,200.5,300.1'],
+    ['comma and space', '1.5, 95.2, 140.8'],
+    ['the placeholder rows', '1, 120, 180\n3, 260, 420\n10, 700, 1150'],
+    ['tabs with points', '1.5\t95.2\t140.8'],
+    ['semicolons with points', '1.5;95.2;140.8'],
+    ['spaces with points', '1.5 95.2 140.8'],
+    ['extra columns', '1.5,95.2,140.8,22.5\n1.5\t95.2\t140.8\tdry'],
+    ['separators at the line ends', ',1.5,95.2,140.8,\n\t1.5;95.2;140.8;'],
+    ['a header and the lines skipped today', 'Temp 21,5 C\nvelocity_ips, comp_lbf, reb_lbf\n2, 150\n5, x, 9\n\n1, 120, 180'],
+    ['commas of uneven spacing', '1,120, 180'],
+  ])('reads as before: %s', (_label, text) => {
+    expect(decimalCommaRefusal(text)).toBeNull();
   });
 });
 

@@ -42,6 +42,29 @@ function readRow(line: string): Row | null {
   return [speed, comp, reb].every(Number.isFinite) ? { speed, comp, reb } : null;
 }
 
+// Whether a line that reads as a row was written with decimal commas: its
+// fields stand apart by tabs, semicolons or spaces (some run between them
+// holds no comma), and a comma stands between digits inside a field, as
+// spreadsheets in German or French copy "1,5;95,2;140,8". Split at every
+// comma it would read as other numbers. Comma-separated rows, with or
+// without spaces after the commas ("1.5,95.2,140.8", "1.5, 95.2, 140.8"),
+// hold no such line.
+function holdsDecimalComma(line: string): boolean {
+  const trimmed = line.replace(/^[,;\t ]+|[,;\t ]+$/g, '');
+  const runs = trimmed.match(/[,;\t ]+/g) ?? [];
+  if (runs.every((run) => run.includes(','))) return false;
+  return trimmed.split(/[;\t ]+/).some((field) => /\d,\d/.test(field));
+}
+
+// Why pasted text is refused before it is read: the first row written with
+// decimal commas, by its line number and text; null when there is none.
+export function decimalCommaRefusal(text: string): string | null {
+  const lines = text.split(/\r?\n/);
+  const at = lines.findIndex((line) => readRow(line) !== null && holdsDecimalComma(line));
+  if (at < 0) return null;
+  return `Decimal commas are not read; decimals take a point (line ${at + 1}: "${lines[at].trim()}").`;
+}
+
 // The pasted rows resampled onto `grid` (m/s), or null with fewer than two rows.
 export function parsePastedRows(text: string, grid: readonly number[]): DampingCurve | null {
   const rows = text
