@@ -7,8 +7,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   libsqlite3-dev sqlite3 libbrotli-dev brotli openssl
   libwebkit2gtk-4.1-dev xvfb xauth webkit2gtk-driver
-  xdotool poppler-utils
+  xdotool poppler-utils locales
 )
+
+# The journeys run the app on German and French desktops too.
+locales_wanted=(de_DE fr_FR)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,10 +40,28 @@ apt_when_free() {
   return 1
 }
 
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+
 if ((${#missing[@]})); then
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
   echo "installing: ${missing[*]}"
   apt_when_free $sudo apt-get update -qq
   apt_when_free $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# locale -a names them de_DE.utf8; locale-gen builds what /etc/locale.gen lists.
+missing_locales=()
+for l in "${locales_wanted[@]}"; do
+  locale -a 2>/dev/null | grep -qix "$l\.utf-\?8" || missing_locales+=("$l")
+done
+if ((${#missing_locales[@]})); then
+  echo "generating locales: ${missing_locales[*]}"
+  for l in "${missing_locales[@]}"; do
+    if grep -q "^# *$l\.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+      $sudo sed -i "s/^# *\($l\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    elif ! grep -q "^$l\.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "$l.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $sudo locale-gen >/dev/null
 fi
