@@ -14,6 +14,16 @@ function Flaky() {
   return <h1>drawn</h1>;
 }
 
+// A frame with its sidebar and the screen's boundary, mounted anew per visit.
+const page = (visit: string) => (
+  <div>
+    <nav>sidebar</nav>
+    <ScreenBoundary key={visit}>
+      <Flaky />
+    </ScreenBoundary>
+  </div>
+);
+
 describe('ScreenBoundary', () => {
   it.each([
     [new RangeError('toFixed() argument must be between 0 and 100'), 'toFixed() argument must be between 0 and 100'],
@@ -27,27 +37,13 @@ describe('ScreenBoundary', () => {
   it('shows the message in the screen’s place, logs the cause, and draws again when mounted anew', () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     broken = true;
-    const { rerender } = render(
-      <div>
-        <nav>sidebar</nav>
-        <ScreenBoundary key="visit-1">
-          <Flaky />
-        </ScreenBoundary>
-      </div>,
-    );
+    const { rerender } = render(page('visit-1'));
     expect(screen.getByRole('alert').textContent).toContain('toFixed() argument must be between 0 and 100');
     expect(screen.getByText('sidebar')).toBeTruthy();
     expect(logged.mock.calls.some((c) => c[0] === 'screen failed to draw' && c[1] instanceof RangeError)).toBe(true);
 
     broken = false;
-    rerender(
-      <div>
-        <nav>sidebar</nav>
-        <ScreenBoundary key="visit-2">
-          <Flaky />
-        </ScreenBoundary>
-      </div>,
-    );
+    rerender(page('visit-2'));
     expect(screen.getByRole('heading').textContent).toBe('drawn');
     expect(screen.queryByRole('alert')).toBeNull();
   });
