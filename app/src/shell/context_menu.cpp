@@ -1,7 +1,10 @@
 #include "shell/runtime.h"
 
 namespace vorrel::shell {
+namespace {
 
+// Whether an item takes the page elsewhere: back, forward, stop, reload, or
+// open something in its place or in a window.
 bool is_navigation_action(WebKitContextMenuAction action) {
   switch (action) {
     case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
@@ -19,6 +22,8 @@ bool is_navigation_action(WebKitContextMenuAction action) {
       return false;
   }
 }
+
+}  // namespace
 
 bool drop_navigation(WebKitContextMenu* menu) {
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));

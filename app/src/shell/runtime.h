@@ -46,10 +46,9 @@ void handle_downloads(Runtime& rt);
 bool is_app_blob_uri(const char* uri);
 // window.cpp: the window of a configuration, with its view loading the page.
 void create_window(Runtime& rt, const WindowConfig& config);
-// context_menu.cpp: whether a menu item takes the page elsewhere (back,
-// forward, stop, reload, open in a window), and the menu without those.
-// Answers whether anything is left to show.
-bool is_navigation_action(WebKitContextMenuAction action);
+// context_menu.cpp: the page's right-click menu without the items that take
+// it elsewhere (back, forward, stop, reload, open in a window); answers
+// whether anything is left to show.
 bool drop_navigation(WebKitContextMenu* menu);
 // builtins.cpp: runs a granted built-in command; the reply as JSON.
 InvokeReply run_builtin(Runtime& rt, std::string_view name, std::string_view payload);

@@ -13,5 +13,7 @@ struct Rgb {
 // start shows no light frame.
 inline constexpr Rgb kPageBackground{0x0D, 0x0F, 0x13};
 inline constexpr Rgb kAccent{0xFF, 0x6A, 0x2B};
+// The page's text colour (--text), for what the shell writes in the window itself.
+inline constexpr Rgb kPageText{0xE6, 0xE8, 0xEB};
 
 }  // namespace vorrel::shell

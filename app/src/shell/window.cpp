@@ -44,11 +44,14 @@ void show_page_stopped(Runtime& rt) {
   gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  char* css = g_strdup_printf("label { color: #%02x%02x%02x; font-size: 13pt; padding: 40px; }", kPageText.r,
+                              kPageText.g, kPageText.b);
   GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, "label { color: #e6e8eb; font-size: 13pt; padding: 40px; }", -1, nullptr);
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(label), GTK_STYLE_PROVIDER(provider),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(provider);
+  g_free(css);
   gtk_container_add(GTK_CONTAINER(rt.window), label);
   gtk_widget_show(label);
 }
