@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 import { inspectPage, startInspected } from './devtools.mjs';
 import { truck } from './garage.mjs';
 import { newDataHome, sql, stopDirect, webkitProcessOf } from './harness.mjs';
-import { READY } from './page.mjs';
+import { READY, reportTiming } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 import { clearSelection, hasXdotool, selectionText, windowsNamed, xdo } from './x11.mjs';
 
@@ -61,6 +61,8 @@ describe('the web process ending', { timeout: 300000 }, () => {
     // A new process serves the page, which starts as at start-up and answers.
     page = await inspectPage('127.0.0.1', port);
     await waitFor('the page to be ready again', () => page.evaluate(READY), 60000, 100);
+    // From the end to the page ready, seen through the inspector (it polls every 100 ms).
+    reportTiming('web-process-reload', { end_to_ready_ms: Date.now() - firstEnd });
     assert.notEqual(webProcess(), killed);
     assert.equal(await page.evaluate(`window.__VORREL__.invoke('list_vehicles', {}).then((v) => v.map((x) => x.id).join())`), 'veh-crash-1');
     await page.evaluate(`(() => { [...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent === 'Vehicles').click(); return true; })()`);
