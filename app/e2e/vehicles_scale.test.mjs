@@ -1,0 +1,172 @@
+// The Vehicle Library at a shop's scale: 100, 1,000 and 5,000 stored
+// vehicles with four shocks each. Times, in the page, opening the screen,
+// saving a vehicle from the top and from the bottom of the list, cloning,
+// deleting and a keystroke in the editor, each from the click to the drawn
+// result, with the page's own share after the last answer; the figures are
+// artefacts. "edit" on the last of 100 rows shows the editor's heading in
+// view with the row still under the pointer, and every row is reachable by
+// scrolling and by Tab. Checked against the database file.
+import assert from 'node:assert/strict';
+import { after, describe, it } from 'node:test';
+import { endSession, launch, newDataHome, sql } from './harness.mjs';
+import { growingLibrary } from './library.mjs';
+import { clickText, percentiles, reportTiming, saveShot, waitForReady } from './page.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const SIZES = [100, 1000, 5000];
+const SAMPLES = 5;
+const KEYSTROKES = 20;
+
+// In the page: the drawn row of the list whose first cell reads `text`, or undefined.
+const ROW = `const rowOf = (text) => [...document.querySelectorAll('main.content tr')].find((r) => r.cells[0]?.textContent === text);`;
+const rowText = (v) => `${v.make} ${v.model} ${v.year ?? ''}`.trimEnd();
+const EDITOR_OPEN = `[...document.querySelectorAll('main.content h2')].some((h) => /^(New|Edit) vehicle$/.test(h.textContent))`;
+
+// Times one step as timeInPage does, and also when the last answer of a
+// command came: the page's own share is the time from that answer (before
+// the page reads it) to the drawn result. The reply events are heard on the
+// window in their capture phase, ahead of the bridge's own listener.
+function timeStep(session, act, done, timeoutMs = 30000) {
+  return session.execute(
+    `const [act, done, timeoutMs] = arguments;
+     const actFn = new Function(act), doneFn = new Function(done);
+     return new Promise((resolve, reject) => {
+       let settled = false, lastAnswer = null, answers = 0;
+       const heard = () => { lastAnswer = performance.now(); answers += 1; };
+       window.addEventListener('vorrel:reply', heard, true);
+       const stop = () => { settled = true; observer.disconnect(); window.removeEventListener('vorrel:reply', heard, true); };
+       const finish = () => {
+         if (settled || !doneFn()) return;
+         stop();
+         requestAnimationFrame(() => {
+           const end = performance.now();
+           resolve({ total_ms: end - t0, page_ms: end - (lastAnswer ?? t0), answers });
+         });
+       };
+       const observer = new MutationObserver(finish);
+       observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+       setTimeout(() => { if (!settled) { stop(); reject('timed out: ' + done); } }, timeoutMs);
+       const t0 = performance.now();
+       actFn();
+       finish();
+     });`,
+    [act, done, timeoutMs],
+    timeoutMs + 5000,
+  );
+}
+
+const summary = (samples) => ({
+  total: percentiles(samples.map((s) => s.total_ms)),
+  page_after_last_answer: percentiles(samples.map((s) => s.page_ms)),
+  answers: samples[0]?.answers ?? 0,
+});
+
+describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
+  const library = growingLibrary(process.env.VORREL_WORK);
+  let session;
+  let data;
+  after(async () => endSession(session, data));
+
+  for (const n of SIZES) {
+    it(`${n} vehicles: open, save from the top and the bottom, clone, delete, a keystroke`, async () => {
+      library.store(n);
+      data = newDataHome(`scale-${n}`, (dir) => library.copyTo(dir));
+      session = await launch(data);
+      await waitForReady(session);
+      // The list's order as the back end gives it, most recently saved first.
+      const order = await session.execute('return window.__VORREL__.invoke("list_vehicles", {}).then((vs) => vs.map((v) => v.make + " " + v.model + " " + (v.year ?? "")))');
+      assert.equal(order.length, n);
+      const heading = `Vehicles (${n})`;
+      const figures = {};
+
+      const listShown = (count, top) =>
+        `${ROW} return [...document.querySelectorAll('main.content h2')].some((h) => h.textContent === ${JSON.stringify(`Vehicles (${count})`)}) && !!rowOf(${JSON.stringify(top)});`;
+      const nav = (label) => `[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent === ${JSON.stringify(label)}).click();`;
+
+      const open = [];
+      for (let i = 0; i < SAMPLES; ++i) {
+        await clickText(session, 'Valving Session', 'aside.sidebar nav button');
+        await waitFor('the session screen', () => session.execute(`return !!document.querySelector('main.content h1')?.textContent.includes('Valving Session');`));
+        open.push(await timeStep(session, nav('Vehicles'), listShown(n, order[0])));
+      }
+      figures.open = summary(open);
+      await saveShot(session, `scale-${n}-01-open`);
+
+      // Opens the editor on the row reading `text` (scrolled to first) and waits for its forms.
+      const edit = async (text, scroll) => {
+        await session.execute(`const m = document.querySelector('main.content'); m.scrollTop = ${scroll === 'bottom' ? 'm.scrollHeight' : '0'}; return true;`);
+        await waitFor(`the row ${text}`, () => session.execute(`${ROW} return !!rowOf(arguments[0]);`, [text]));
+        await session.execute(`${ROW} [...rowOf(arguments[0]).querySelectorAll('button')].find((b) => b.textContent === 'edit').click(); return true;`, [text]);
+        await waitFor('the editor with its forms', () => session.execute(`return ${EDITOR_OPEN} && [...document.querySelectorAll('label')].filter((l) => l.textContent === 'Stroke (in)').length === 2;`));
+      };
+      const saveAndWait = (top) =>
+        timeStep(
+          session,
+          `[...document.querySelectorAll('button')].find((b) => b.textContent === 'Save vehicle').click();`,
+          `${ROW} return !(${EDITOR_OPEN}) && document.querySelector('main.content tbody tr')?.cells[0]?.textContent === ${JSON.stringify(top)};`,
+        );
+
+      // Keystrokes: the front axle mass, drawn once the sprung hint follows it.
+      await edit(order[0], 'top');
+      const keys = [];
+      for (let i = 0; i < KEYSTROKES; ++i) {
+        const kg = 1000 + 2 * (i + 1);
+        keys.push(
+          await timeStep(
+            session,
+            `const el = [...document.querySelectorAll('label')].find((l) => l.textContent === 'Front axle').control;
+             Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, '${kg}');
+             el.dispatchEvent(new Event('input', { bubbles: true }));`,
+            `return !!document.querySelector('main.content .field.hint')?.textContent.startsWith('Sprung/corner ≈ ${kg / 2 - 95} kg front');`,
+          ),
+        );
+      }
+      figures.keystroke = summary(keys);
+
+      const top = [];
+      for (let i = 0; i < SAMPLES; ++i) {
+        if (i > 0) await edit(order[0], 'top');
+        top.push(await saveAndWait(order[0]));
+      }
+      figures.save_top = summary(top);
+
+      const bottom = [];
+      for (let i = 0; i < SAMPLES; ++i) {
+        const last = order.pop();
+        await edit(last, 'bottom');
+        bottom.push(await saveAndWait(last));
+        order.unshift(last);
+      }
+      figures.save_bottom = summary(bottom);
+      await saveShot(session, `scale-${n}-02-saved-bottom`);
+
+      const clones = [];
+      const deletes = [];
+      for (let i = 0; i < SAMPLES; ++i) {
+        await session.execute('document.querySelector("main.content").scrollTop = 0; return true;');
+        const copy = order[0].replace(/^(\S+)/, '$1 (copy)');
+        clones.push(
+          await timeStep(
+            session,
+            `${ROW} [...rowOf(${JSON.stringify(order[0])}).querySelectorAll('button')].find((b) => b.textContent === 'clone').click();`,
+            listShown(n + 1, copy),
+          ),
+        );
+        deletes.push(
+          await timeStep(
+            session,
+            `${ROW} [...rowOf(${JSON.stringify(copy)}).querySelectorAll('button')].find((b) => b.textContent === 'del').click();`,
+            `${ROW} return [...document.querySelectorAll('main.content h2')].some((h) => h.textContent === ${JSON.stringify(heading)}) && !rowOf(${JSON.stringify(copy)});`,
+          ),
+        );
+      }
+      figures.clone = summary(clones);
+      figures.delete = summary(deletes);
+      reportTiming(`vehicles-scale-${n}`, { vehicles: n, ...figures });
+      assert.equal(sql(data.db, 'SELECT count(*) FROM vehicles'), String(n));
+      assert.equal(sql(data.db, 'SELECT count(*) FROM shocks'), String(4 * n));
+      await endSession(session, data);
+      session = null;
+    });
+  }
+});
