@@ -54,6 +54,8 @@ export function VehicleLibraryScreen() {
   // cleared by the edit that makes that entry readable.
   const [saveError, setSaveError] = useState<Refusal | null>(null);
   const [listError, setListError] = useState('');
+  // Counts New and Edit, each of which shows the editor from its top.
+  const [opened, setOpened] = useState(0);
   const latest = useRef(editor);
   latest.current = editor;
   // Counts New, Edit, Cancel and closes: an answer that arrives after a later
@@ -67,6 +69,7 @@ export function VehicleLibraryScreen() {
 
   const onNew = () => {
     begin();
+    setOpened((n) => n + 1);
     const working = newVehicle();
     const form = shockToForm(null, defaultPistonId(pistons));
     setEditor({ working, front: form, rear: form, formsFor: working.id });
@@ -74,6 +77,7 @@ export function VehicleLibraryScreen() {
 
   const onEdit = (v: Vehicle) => {
     const g = begin();
+    setOpened((n) => n + 1);
     const before = latest.current;
     const working = deepCopy(v);
     setEditor((e) => ({ ...e, working }));
@@ -149,8 +153,9 @@ export function VehicleLibraryScreen() {
           + New vehicle
         </button>
       </div>
-      {/* Each panel keeps its own height: the list does not stretch to the editor's. */}
-      <div className="grid2" style={{ alignItems: 'start' }}>
+      {/* Each panel keeps its own height: the list does not stretch to the
+          editor's, and the editor stays in view beside the list as it scrolls. */}
+      <div className="grid2 library">
         <VehicleList vehicles={vehicles} error={listError} onEdit={onEdit} onClone={onClone} onDelete={onDelete} />
         {working && axleSplitOf(working) && front && rear && (
           <VehicleEditor
@@ -165,6 +170,7 @@ export function VehicleLibraryScreen() {
             onRear={(r) => edited({ rear: r })}
             onSave={onSave}
             onCancel={close}
+            opened={opened}
           />
         )}
       </div>

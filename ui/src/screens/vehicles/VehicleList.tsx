@@ -1,7 +1,8 @@
+import { useMemo, useRef } from 'react';
 import { ErrorPanel } from '../../components/ErrorPanel';
-import { OnePressButton } from '../../components/OnePressButton';
+import { useRowWindow } from '../../components/useRowWindow';
 import type { Vehicle } from '../../types';
-import { rowMake, rowRest } from './vehicleForm';
+import { VehicleRow, type RowActions } from './VehicleRow';
 
 interface Props {
   vehicles: readonly Vehicle[];
@@ -12,40 +13,51 @@ interface Props {
   onDelete: (v: Vehicle) => void;
 }
 
+// The room of rows not drawn.
+const Spacer = ({ height }: { height: number }) => (
+  <tr className="spacer" aria-hidden="true" style={{ height }}>
+    <td colSpan={2} />
+  </tr>
+);
+
+// Only the rows in view are drawn (a shop keeps thousands of vehicles); the
+// others keep their room, so every row is reached by scrolling, and by Tab
+// from the row before it.
 export function VehicleList({ vehicles, error, onEdit, onClone, onDelete }: Props) {
+  const { body, win } = useRowWindow(vehicles.length);
+  const latest = useRef({ onEdit, onClone, onDelete });
+  latest.current = { onEdit, onClone, onDelete };
+  const actions = useMemo<RowActions>(
+    () => ({
+      edit: (v) => latest.current.onEdit(v),
+      clone: (v) => latest.current.onClone(v),
+      del: (v) => latest.current.onDelete(v),
+    }),
+    [],
+  );
   return (
-    <div className="panel">
+    <div className="panel vehicle-list">
       <h2>Vehicles ({vehicles.length})</h2>
       <ErrorPanel text={error} />
-      <table>
-        <tbody>
-          {vehicles.length === 0 ? (
-            <tr>
-              <td className="hint">No vehicles yet — create one.</td>
-            </tr>
-          ) : (
-            vehicles.map((v) => (
-              <tr key={v.id}>
-                <td>
-                  <b>{rowMake(v)}</b>
-                  {rowRest(v)}
-                </td>
-                <td style={{ textAlign: 'right', whiteSpace: 'nowrap' }}>
-                  <button type="button" className="btn ghost" onClick={() => onEdit(v)}>
-                    edit
-                  </button>{' '}
-                  <OnePressButton className="btn ghost" onClick={() => onClone(v)}>
-                    clone
-                  </OnePressButton>{' '}
-                  <OnePressButton className="btn ghost" onClick={() => onDelete(v)}>
-                    del
-                  </OnePressButton>
-                </td>
+      <div className="scroll-x">
+        <table>
+          <tbody ref={body}>
+            {vehicles.length === 0 ? (
+              <tr>
+                <td className="hint">No vehicles yet — create one.</td>
               </tr>
-            ))
-          )}
-        </tbody>
-      </table>
+            ) : (
+              <>
+                {win.before > 0 && <Spacer height={win.before} />}
+                {vehicles.slice(win.first, win.end).map((v) => (
+                  <VehicleRow key={v.id} vehicle={v} actions={actions} />
+                ))}
+                {win.after > 0 && <Spacer height={win.after} />}
+              </>
+            )}
+          </tbody>
+        </table>
+      </div>
     </div>
   );
 }
