@@ -66,7 +66,7 @@ export function PistonsScreen() {
           {message}
         </p>
       )}
-      <div className="panel">
+      <div className="panel scroll-x">
         <table>
           <TableHead headers={HEADERS} />
           <tbody>
