@@ -27,7 +27,10 @@ export function useRowWindow(count: number) {
     const rows = tbody.querySelectorAll(':scope > tr:not(.spacer)');
     if (rows.length > 0) {
       const height = (rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top) / rows.length;
-      if (height > 0) rowHeight.current = height;
+      // Taken only when the layout changed: the spacers' own heights round
+      // to the layout's fraction of a pixel, which would shift the next
+      // measure by as much, and that one the spacers again.
+      if (height > 0 && Math.abs(height - rowHeight.current) > 0.5) rowHeight.current = height;
     }
     const scroller = scrollerOf(tbody);
     const page = scroller === tbody.ownerDocument.scrollingElement;

@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { api } from '../../api';
 import { afterEdit, type Refusal } from '../../refusal';
 import { useAppStore } from '../../store';
@@ -19,6 +19,7 @@ import {
 import { shockToForm, type ShockFormValues } from './shockForm';
 import { VehicleEditor } from './VehicleEditor';
 import { VehicleList } from './VehicleList';
+import type { RowActions } from './VehicleRow';
 import { axleSplitOf, deepCopy } from './vehicleForm';
 
 interface Editor {
@@ -142,6 +143,19 @@ export function VehicleLibraryScreen() {
     }, listFailure('delete'));
   };
 
+  // The list's rows call the handlers of the latest render through the same
+  // functions, so that the list is not drawn again for each edit.
+  const handlers = useRef({ onEdit, onClone, onDelete });
+  handlers.current = { onEdit, onClone, onDelete };
+  const rowActions = useMemo<RowActions>(
+    () => ({
+      edit: (v) => handlers.current.onEdit(v),
+      clone: (v) => handlers.current.onClone(v),
+      del: (v) => handlers.current.onDelete(v),
+    }),
+    [],
+  );
+
   return (
     <div>
       <div className="spread">
@@ -156,7 +170,7 @@ export function VehicleLibraryScreen() {
       {/* Each panel keeps its own height: the list does not stretch to the
           editor's, and the editor stays in view beside the list as it scrolls. */}
       <div className="grid2 library">
-        <VehicleList vehicles={vehicles} error={listError} onEdit={onEdit} onClone={onClone} onDelete={onDelete} />
+        <VehicleList vehicles={vehicles} error={listError} actions={rowActions} />
         {working && axleSplitOf(working) && front && rear && (
           <VehicleEditor
             vehicle={working}

@@ -1,4 +1,4 @@
-import { useMemo, useRef } from 'react';
+import { memo } from 'react';
 import { ErrorPanel } from '../../components/ErrorPanel';
 import { useRowWindow } from '../../components/useRowWindow';
 import type { Vehicle } from '../../types';
@@ -8,9 +8,8 @@ interface Props {
   vehicles: readonly Vehicle[];
   // Why the last clone or delete failed; empty when it did not.
   error: string;
-  onEdit: (v: Vehicle) => void;
-  onClone: (v: Vehicle) => void;
-  onDelete: (v: Vehicle) => void;
+  // The same from one render to the next, so that typing in the editor draws no list.
+  actions: RowActions;
 }
 
 // The room of rows not drawn.
@@ -23,18 +22,8 @@ const Spacer = ({ height }: { height: number }) => (
 // Only the rows in view are drawn (a shop keeps thousands of vehicles); the
 // others keep their room, so every row is reached by scrolling, and by Tab
 // from the row before it.
-export function VehicleList({ vehicles, error, onEdit, onClone, onDelete }: Props) {
+export const VehicleList = memo(function VehicleList({ vehicles, error, actions }: Props) {
   const { body, win } = useRowWindow(vehicles.length);
-  const latest = useRef({ onEdit, onClone, onDelete });
-  latest.current = { onEdit, onClone, onDelete };
-  const actions = useMemo<RowActions>(
-    () => ({
-      edit: (v) => latest.current.onEdit(v),
-      clone: (v) => latest.current.onClone(v),
-      del: (v) => latest.current.onDelete(v),
-    }),
-    [],
-  );
   return (
     <div className="panel vehicle-list">
       <h2>Vehicles ({vehicles.length})</h2>
@@ -60,4 +49,4 @@ export function VehicleList({ vehicles, error, onEdit, onClone, onDelete }: Prop
       </div>
     </div>
   );
-}
+});
