@@ -22,7 +22,7 @@ export const VehicleRow = memo(function VehicleRow({ vehicle: v, actions }: Prop
         <b>{rowMake(v)}</b>
         {rowRest(v)}
       </td>
-      <td style={{ textAlign: 'right', whiteSpace: 'nowrap' }}>
+      <td className="row-actions">
         <button type="button" className="btn ghost" onClick={() => actions.edit(v)}>
           edit
         </button>{' '}
