@@ -18,6 +18,8 @@ function scrollerOf(el: Element): Element {
 // scroll and resize, so rows come into view drawn.
 export function useRowWindow(count: number) {
   const body = useRef<HTMLTableSectionElement>(null);
+  // Found once: the walk up reads each ancestor's style, and scrolling measures often.
+  const scroller = useRef<Element | null>(null);
   const rowHeight = useRef(0);
   const [win, setWin] = useState<RowWindow>(() => rowWindow({ count, rowHeight: 0, viewTop: NaN, viewHeight: 0 }));
 
@@ -32,10 +34,10 @@ export function useRowWindow(count: number) {
       // measure by as much, and that one the spacers again.
       if (height > 0 && Math.abs(height - rowHeight.current) > 0.5) rowHeight.current = height;
     }
-    const scroller = scrollerOf(tbody);
-    const page = scroller === tbody.ownerDocument.scrollingElement;
-    const viewStart = page ? 0 : scroller.getBoundingClientRect().top + scroller.clientTop;
-    const viewHeight = page ? window.innerHeight : scroller.clientHeight;
+    const view = (scroller.current ??= scrollerOf(tbody));
+    const page = view === tbody.ownerDocument.scrollingElement;
+    const viewStart = page ? 0 : view.getBoundingClientRect().top + view.clientTop;
+    const viewHeight = page ? window.innerHeight : view.clientHeight;
     const viewTop = viewStart - tbody.getBoundingClientRect().top;
     const next = rowWindow({ count, rowHeight: rowHeight.current, viewTop, viewHeight });
     setWin((w) => (sameWindow(w, next) ? w : next));
@@ -46,13 +48,13 @@ export function useRowWindow(count: number) {
   useEffect(() => {
     const tbody = body.current;
     if (!tbody) return;
-    const scroller = scrollerOf(tbody);
-    const target = scroller === tbody.ownerDocument.scrollingElement ? window : scroller;
+    const view = (scroller.current ??= scrollerOf(tbody));
+    const target = view === tbody.ownerDocument.scrollingElement ? window : view;
     // Drawn before the frame that shows the scrolled list.
     const onScroll = () => flushSync(measure);
     target.addEventListener('scroll', onScroll, { passive: true });
     const resized = new ResizeObserver(onScroll);
-    resized.observe(scroller);
+    resized.observe(view);
     return () => {
       target.removeEventListener('scroll', onScroll);
       resized.disconnect();
