@@ -11,7 +11,7 @@ import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
 import { pressTab } from './layout.mjs';
 import { growingLibrary, shopVehicle } from './library.mjs';
-import { clickText, openScreen, percentiles, reportTiming, saveShot, waitForReady } from './page.mjs';
+import { clickText, openScreen, percentiles, reportTiming, saveShot, timeInPage, waitForReady } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const SIZES = [100, 1000, 5000];
@@ -23,37 +23,23 @@ const ROW = `const rowOf = (text) => [...document.querySelectorAll('main.content
 const rowText = (v) => `${v.make} ${v.model} ${v.year ?? ''}`.trimEnd();
 const EDITOR_OPEN = `[...document.querySelectorAll('main.content h2')].some((h) => /^(New|Edit) vehicle$/.test(h.textContent))`;
 
-// Times one step as timeInPage does, and also when the last answer of a
+// Times one step with timeInPage, and also when the last answer of a
 // command came: the page's own share is the time from that answer (before
 // the page reads it) to the drawn result. The reply events are heard on the
 // window in their capture phase, ahead of the bridge's own listener.
-function timeStep(session, act, done, timeoutMs = 30000) {
-  return session.execute(
-    `const [act, done, timeoutMs] = arguments;
-     const actFn = new Function(act), doneFn = new Function(done);
-     return new Promise((resolve, reject) => {
-       let settled = false, lastAnswer = null, answers = 0;
-       const heard = () => { lastAnswer = performance.now(); answers += 1; };
-       window.addEventListener('vorrel:reply', heard, true);
-       const stop = () => { settled = true; observer.disconnect(); window.removeEventListener('vorrel:reply', heard, true); };
-       const finish = () => {
-         if (settled || !doneFn()) return;
-         stop();
-         requestAnimationFrame(() => {
-           const end = performance.now();
-           resolve({ total_ms: end - t0, page_ms: end - (lastAnswer ?? t0), answers });
-         });
-       };
-       const observer = new MutationObserver(finish);
-       observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
-       setTimeout(() => { if (!settled) { stop(); reject('timed out: ' + done); } }, timeoutMs);
-       const t0 = performance.now();
-       actFn();
-       finish();
-     });`,
-    [act, done, timeoutMs],
-    timeoutMs + 5000,
+async function timeStep(session, act, done) {
+  const total = await timeInPage(
+    session,
+    `window.__step = { start: performance.now(), answers: [] };
+     window.__heard = () => window.__step.answers.push(performance.now());
+     window.addEventListener('vorrel:reply', window.__heard, true);
+     ${act}`,
+    done,
+    30000,
   );
+  const answers = await session.execute(`window.removeEventListener('vorrel:reply', window.__heard, true);
+    return window.__step.answers.map((t) => t - window.__step.start);`);
+  return { total_ms: total, page_ms: total - (answers[answers.length - 1] ?? 0), answers: answers.length };
 }
 
 const summary = (samples) => ({
@@ -241,6 +227,12 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
         figures.clone = summary(clones);
         figures.delete = summary(deletes);
         reportTiming(`vehicles-scale-${n}`, { vehicles: n, ...figures });
+        // The one ratio held within this run: a vehicle saved from the bottom
+        // moves every row above it in the list's order, which costs the page
+        // no more than one saved from the top (three times as much and a frame
+        // leave room for a busy machine; drawing every row took eight times).
+        const share = (f) => f.page_after_last_answer.p50_ms;
+        assert.ok(share(figures.save_bottom) <= 3 * share(figures.save_top) + 17, JSON.stringify([figures.save_bottom, figures.save_top]));
         assert.deepEqual(await session.execute(DRAWN).then((d) => d.slice(0, 3)), order.slice(0, 3));
         assert.equal(sql(data.db, 'SELECT count(*) FROM vehicles'), String(n));
         assert.equal(sql(data.db, 'SELECT count(*) FROM shocks'), String(4 * n));
