@@ -121,7 +121,7 @@ export function StackBuilderScreen() {
       </div>
       {stack && lineKeys && (
         <>
-          <div className="grid2">
+          <div className="grid2 stack-sides">
             {SIDES.map((side) => (
               <StackSide
                 key={side}

@@ -1,5 +1,6 @@
 import { useState, type ChangeEvent } from 'react';
 import { api } from '../../api';
+import { FileChooser } from '../../components/FileChooser';
 import { OnePressButton } from '../../components/OnePressButton';
 import { MESSAGE } from '../../keepInPlace';
 import { TableHead } from '../../components/TableHead';
@@ -55,10 +56,9 @@ export function PistonsScreen() {
           <OnePressButton className="btn ghost" onClick={() => void exportBackup()}>
             Export calibration
           </OnePressButton>
-          <label className="btn ghost">
+          <FileChooser accept="application/json" onChange={(e) => void importBackup(e)}>
             Import
-            <input type="file" accept="application/json" hidden onChange={(e) => void importBackup(e)} />
-          </label>
+          </FileChooser>
         </div>
       </div>
       {message && (
@@ -66,7 +66,7 @@ export function PistonsScreen() {
           {message}
         </p>
       )}
-      <div className="panel">
+      <div className="panel scroll-x">
         <table>
           <TableHead headers={HEADERS} />
           <tbody>

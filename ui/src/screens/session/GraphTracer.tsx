@@ -1,4 +1,5 @@
 import { useEffect, useId, useRef, useState, type ChangeEvent, type MouseEvent } from 'react';
+import { FileChooser } from '../../components/FileChooser';
 import { NumberInput } from '../../components/NumberInput';
 import { OnePressButton } from '../../components/OnePressButton';
 import { MESSAGE } from '../../keepInPlace';
@@ -155,10 +156,9 @@ export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
       </div>
       {!picture ? (
         <>
-          <label className="btn ghost" style={{ cursor: 'pointer', display: 'inline-block' }}>
+          <FileChooser accept="image/*" onChange={choose}>
             Choose image…
-            <input type="file" accept="image/*" hidden onChange={choose} />
-          </label>
+          </FileChooser>
           {refusal}
         </>
       ) : (

@@ -1,3 +1,4 @@
+import { useLayoutEffect, useRef } from 'react';
 import { ErrorPanel } from '../../components/ErrorPanel';
 import { NumberField } from '../../components/NumberField';
 import { TextField } from '../../components/TextField';
@@ -22,12 +23,19 @@ interface Props {
   onRear: (f: ShockFormValues) => void;
   onSave: () => void;
   onCancel: () => void;
+  // Changed by each New and Edit: the editor then shows its top, whatever
+  // vehicle it showed before and how far it was scrolled.
+  opened: number;
 }
 
 export function VehicleEditor(p: Props) {
   const v = p.vehicle;
+  const panel = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    if (panel.current) panel.current.scrollTop = 0;
+  }, [p.opened]);
   return (
-    <div className="panel" style={{ maxHeight: '78vh', overflowY: 'auto' }}>
+    <div ref={panel} className="panel vehicle-editor">
       <h2>{editorHeading(v)}</h2>
       <div className="grid3">
         <TextField label={MAKE.label} value={MAKE.show(v)} onText={(t) => p.onVehicle(MAKE.read(v, t))} />

@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { api } from '../../api';
 import { afterEdit, type Refusal } from '../../refusal';
 import { useAppStore } from '../../store';
@@ -19,6 +19,7 @@ import {
 import { shockToForm, type ShockFormValues } from './shockForm';
 import { VehicleEditor } from './VehicleEditor';
 import { VehicleList } from './VehicleList';
+import type { RowActions } from './VehicleRow';
 import { axleSplitOf, deepCopy } from './vehicleForm';
 
 interface Editor {
@@ -54,6 +55,8 @@ export function VehicleLibraryScreen() {
   // cleared by the edit that makes that entry readable.
   const [saveError, setSaveError] = useState<Refusal | null>(null);
   const [listError, setListError] = useState('');
+  // Counts New and Edit, each of which shows the editor from its top.
+  const [opened, setOpened] = useState(0);
   const latest = useRef(editor);
   latest.current = editor;
   // Counts New, Edit, Cancel and closes: an answer that arrives after a later
@@ -67,6 +70,7 @@ export function VehicleLibraryScreen() {
 
   const onNew = () => {
     begin();
+    setOpened((n) => n + 1);
     const working = newVehicle();
     const form = shockToForm(null, defaultPistonId(pistons));
     setEditor({ working, front: form, rear: form, formsFor: working.id });
@@ -74,6 +78,7 @@ export function VehicleLibraryScreen() {
 
   const onEdit = (v: Vehicle) => {
     const g = begin();
+    setOpened((n) => n + 1);
     const before = latest.current;
     const working = deepCopy(v);
     setEditor((e) => ({ ...e, working }));
@@ -138,6 +143,19 @@ export function VehicleLibraryScreen() {
     }, listFailure('delete'));
   };
 
+  // The list's rows call the handlers of the latest render through the same
+  // functions, so that the list is not drawn again for each edit.
+  const handlers = useRef({ onEdit, onClone, onDelete });
+  handlers.current = { onEdit, onClone, onDelete };
+  const rowActions = useMemo<RowActions>(
+    () => ({
+      edit: (v) => handlers.current.onEdit(v),
+      clone: (v) => handlers.current.onClone(v),
+      del: (v) => handlers.current.onDelete(v),
+    }),
+    [],
+  );
+
   return (
     <div>
       <div className="spread">
@@ -149,9 +167,10 @@ export function VehicleLibraryScreen() {
           + New vehicle
         </button>
       </div>
-      {/* Each panel keeps its own height: the list does not stretch to the editor's. */}
-      <div className="grid2" style={{ alignItems: 'start' }}>
-        <VehicleList vehicles={vehicles} error={listError} onEdit={onEdit} onClone={onClone} onDelete={onDelete} />
+      {/* Each panel keeps its own height: the list does not stretch to the
+          editor's, and the editor stays in view beside the list as it scrolls. */}
+      <div className="grid2 library">
+        <VehicleList vehicles={vehicles} error={listError} actions={rowActions} />
         {working && axleSplitOf(working) && front && rear && (
           <VehicleEditor
             vehicle={working}
@@ -165,6 +184,7 @@ export function VehicleLibraryScreen() {
             onRear={(r) => edited({ rear: r })}
             onSave={onSave}
             onCancel={close}
+            opened={opened}
           />
         )}
       </div>

@@ -1,51 +1,52 @@
+import { memo } from 'react';
 import { ErrorPanel } from '../../components/ErrorPanel';
-import { OnePressButton } from '../../components/OnePressButton';
+import { useRowWindow } from '../../components/useRowWindow';
 import type { Vehicle } from '../../types';
-import { rowMake, rowRest } from './vehicleForm';
+import { VehicleRow, type RowActions } from './VehicleRow';
 
 interface Props {
   vehicles: readonly Vehicle[];
   // Why the last clone or delete failed; empty when it did not.
   error: string;
-  onEdit: (v: Vehicle) => void;
-  onClone: (v: Vehicle) => void;
-  onDelete: (v: Vehicle) => void;
+  // The same from one render to the next, so that typing in the editor draws no list.
+  actions: RowActions;
 }
 
-export function VehicleList({ vehicles, error, onEdit, onClone, onDelete }: Props) {
+// The room of rows not drawn.
+const Spacer = ({ height }: { height: number }) => (
+  <tr className="spacer" aria-hidden="true" style={{ height }}>
+    <td colSpan={2} />
+  </tr>
+);
+
+// Only the rows in view are drawn (a shop keeps thousands of vehicles); the
+// others keep their room, so every row is reached by scrolling, and by Tab
+// from the row before it.
+export const VehicleList = memo(function VehicleList({ vehicles, error, actions }: Props) {
+  const { body, win } = useRowWindow(vehicles.length);
   return (
-    <div className="panel">
+    <div className="panel vehicle-list">
       <h2>Vehicles ({vehicles.length})</h2>
       <ErrorPanel text={error} />
-      <table>
-        <tbody>
-          {vehicles.length === 0 ? (
-            <tr>
-              <td className="hint">No vehicles yet — create one.</td>
-            </tr>
-          ) : (
-            vehicles.map((v) => (
-              <tr key={v.id}>
-                <td>
-                  <b>{rowMake(v)}</b>
-                  {rowRest(v)}
-                </td>
-                <td style={{ textAlign: 'right', whiteSpace: 'nowrap' }}>
-                  <button type="button" className="btn ghost" onClick={() => onEdit(v)}>
-                    edit
-                  </button>{' '}
-                  <OnePressButton className="btn ghost" onClick={() => onClone(v)}>
-                    clone
-                  </OnePressButton>{' '}
-                  <OnePressButton className="btn ghost" onClick={() => onDelete(v)}>
-                    del
-                  </OnePressButton>
-                </td>
+      <div className="scroll-x">
+        <table>
+          <tbody ref={body}>
+            {vehicles.length === 0 ? (
+              <tr>
+                <td className="hint">No vehicles yet — create one.</td>
               </tr>
-            ))
-          )}
-        </tbody>
-      </table>
+            ) : (
+              <>
+                {win.before > 0 && <Spacer height={win.before} />}
+                {vehicles.slice(win.first, win.end).map((v) => (
+                  <VehicleRow key={v.id} vehicle={v} actions={actions} />
+                ))}
+                {win.after > 0 && <Spacer height={win.after} />}
+              </>
+            )}
+          </tbody>
+        </table>
+      </div>
     </div>
   );
-}
+});

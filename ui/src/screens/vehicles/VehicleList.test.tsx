@@ -1,0 +1,92 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { UNMEASURED_ROWS } from '../../components/rowWindow';
+import { vehicle } from '../../test/records';
+import { VehicleList } from './VehicleList';
+import type { RowActions } from './VehicleRow';
+
+const ROW = 40;
+const VIEW = 600;
+const LIST_TOP = 100; // the list's first row lies this far below the top of the scroller's content
+const vehicles = Array.from({ length: 500 }, (_, i) => vehicle(`v${i}`, { model: `Model ${i}` }));
+const actions: RowActions = { edit: vi.fn(), clone: vi.fn(), del: vi.fn() };
+
+// A layout for jsdom, which has none: the page's content area shows 600 px,
+// every row is 40 px tall and a spacer as tall as its style says.
+function fakeLayout() {
+  const height = (tr: HTMLTableRowElement) => (tr.classList.contains('spacer') ? parseFloat(tr.style.height) : ROW);
+  const box = (top: number, h: number) => ({ top, bottom: top + h, left: 0, right: 500, width: 500, height: h, x: 0, y: top, toJSON: () => ({}) });
+  vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+    const main = this.closest('main')!;
+    const bodyTop = LIST_TOP - main.scrollTop;
+    if (this.tagName === 'MAIN') return box(0, VIEW);
+    if (this.tagName === 'TBODY') return box(bodyTop, 0);
+    if (this.tagName === 'TR') {
+      let top = bodyTop;
+      for (let tr = this.previousElementSibling; tr; tr = tr.previousElementSibling) top += height(tr as HTMLTableRowElement);
+      return box(top, height(this as HTMLTableRowElement));
+    }
+    return box(0, 0);
+  });
+  vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
+    return this.tagName === 'MAIN' ? VIEW : 0;
+  });
+}
+
+function show() {
+  render(
+    <main className="content" style={{ overflowY: 'auto' }}>
+      <VehicleList vehicles={vehicles} error="" actions={actions} />
+    </main>,
+  );
+  return document.querySelector('main') as HTMLElement;
+}
+
+const drawn = () => screen.getAllByRole('row').map((r) => r.querySelector('td')!.textContent);
+const spacers = () => [...document.querySelectorAll<HTMLTableRowElement>('tr.spacer')].map((tr) => parseFloat(tr.style.height));
+const scrollTo = (main: HTMLElement, top: number) =>
+  act(() => {
+    main.scrollTop = top;
+    fireEvent.scroll(main);
+  });
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+describe('VehicleList of 500 vehicles', () => {
+  it('draws the first rows in order while nothing is laid out', () => {
+    show();
+    expect(screen.getByRole('heading', { name: 'Vehicles (500)' })).toBeTruthy();
+    expect(drawn()).toEqual(vehicles.slice(0, UNMEASURED_ROWS).map((v) => `Toyota Model ${v.id.slice(1)} 2019`));
+    expect(within(screen.getAllByRole('row')[0]).getAllByRole('button').map((b) => b.textContent)).toEqual(['edit', 'clone', 'del']);
+  });
+
+  describe('laid out', () => {
+    beforeEach(fakeLayout);
+
+    // Where the content area is scrolled, the rows drawn (by index), and the
+    // spacers' heights: the list keeps the room of all 500 rows.
+    it.each<[string, number, number, number]>([
+      ['at the top, under the header', 0, 0, 21],
+      ['in the middle, a row cut at each edge', 8000, 189, 221],
+      ['at the end', 100 + 500 * ROW - VIEW, 477, 500],
+    ])('%s', async (_label, top, first, end) => {
+      const main = show();
+      await scrollTo(main, top);
+      expect(drawn()).toEqual(vehicles.slice(first, end).map((v) => `Toyota Model ${v.id.slice(1)} 2019`));
+      const [before = 0, after = 0] = first === 0 ? [0, ...spacers()] : spacers();
+      expect(before).toBe(first * ROW);
+      expect(before + (end - first) * ROW + after).toBe(500 * ROW);
+    });
+
+    it('hands a drawn row its own vehicle', async () => {
+      const main = show();
+      await scrollTo(main, 8000);
+      const row = screen.getAllByRole('row').find((r) => r.textContent?.includes('Model 200 '))!;
+      fireEvent.click(within(row).getByRole('button', { name: 'edit' }));
+      expect(actions.edit).toHaveBeenCalledWith(vehicles[200]);
+    });
+  });
+});
