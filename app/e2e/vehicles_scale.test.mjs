@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
-import { pressTab } from './layout.mjs';
+import { pressTab, resizeZoomed } from './layout.mjs';
 import { growingLibrary, shopVehicle } from './library.mjs';
 import { clickText, openScreen, percentiles, reportTiming, saveShot, timeInPage, waitForReady } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
@@ -109,6 +109,29 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
           assert.deepEqual([seen.under, seen.underRow], ['edit', last]);
           await saveShot(session, 'scale-100-edit-last-row');
           await clickText(session, 'Cancel');
+        });
+
+        it('keeps every row\'s buttons in view in the smallest window, a long name cut short with its whole text in the tooltip', async () => {
+          await resizeZoomed(session, 1100, 700, 1);
+          try {
+            await session.execute(SCROLL_TO(0));
+            const rows = await session.execute(
+              `return [...document.querySelectorAll('main.content tbody tr:not(.spacer)')].map((tr) => {
+                 const panel = tr.closest('.panel').getBoundingClientRect();
+                 const name = tr.cells[0];
+                 return { text: name.textContent, title: name.title, cut: name.scrollWidth > name.clientWidth,
+                          inside: [...tr.querySelectorAll('button')].every((b) => b.getBoundingClientRect().right <= panel.right) };
+               });`,
+            );
+            assert.ok(rows.some((r) => r.cut), 'a name of the library is longer than its room');
+            for (const r of rows) {
+              assert.ok(r.inside, `the buttons of ${r.text}`);
+              assert.equal(r.title, r.text);
+            }
+            await saveShot(session, 'scale-100-smallest-window');
+          } finally {
+            await resizeZoomed(session, 1440, 900, 1);
+          }
         });
 
         it('every row is reached by scrolling, and by Tab from the row before it', async () => {

@@ -18,7 +18,8 @@ interface Props {
 export const VehicleRow = memo(function VehicleRow({ vehicle: v, actions }: Props) {
   return (
     <tr>
-      <td>
+      {/* The whole name also as its tooltip: one cut short shows it there. */}
+      <td title={`${rowMake(v)}${rowRest(v)}`.trimEnd()}>
         <b>{rowMake(v)}</b>
         {rowRest(v)}
       </td>
