@@ -111,29 +111,26 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
           await clickText(session, 'Cancel');
         });
 
-        it('keeps every row\'s buttons in view in the smallest window, a long name cut short with its whole text in the tooltip', async () => {
+        it('shows every name whole in the smallest window, a long one on two lines, with its buttons in view', async () => {
           await resizeZoomed(session, 1100, 700, 1);
-          try {
-            await session.execute(SCROLL_TO(0));
-            const rows = await session.execute(
-              `return [...document.querySelectorAll('main.content tbody tr:not(.spacer)')].map((tr) => {
-                 const panel = tr.closest('.panel').getBoundingClientRect();
-                 const name = tr.cells[0];
-                 return { text: name.textContent, title: name.title, cut: name.scrollWidth > name.clientWidth,
-                          inside: [...tr.querySelectorAll('button')].every((b) => b.getBoundingClientRect().right <= panel.right) };
-               });`,
-            );
-            assert.ok(rows.some((r) => r.cut), 'a name of the library is longer than its room');
-            for (const r of rows) {
-              assert.ok(r.inside, `the buttons of ${r.text}`);
-              assert.equal(r.title, r.text);
-            }
-            await saveShot(session, 'scale-100-smallest-window');
-          } finally {
-            await resizeZoomed(session, 1440, 900, 1);
-          }
+          await session.execute(SCROLL_TO(0));
+          const rows = await session.execute(
+            `return [...document.querySelectorAll('main.content tbody tr:not(.spacer)')].map((tr) => {
+               const panel = tr.closest('.panel').getBoundingClientRect();
+               const name = tr.cells[0];
+               const text = document.createRange();
+               text.selectNodeContents(name);
+               const lines = Math.round(text.getBoundingClientRect().height / parseFloat(getComputedStyle(name).lineHeight));
+               return { text: name.textContent, lines, whole: name.scrollWidth <= name.clientWidth,
+                        inside: [...tr.querySelectorAll('button')].every((b) => b.getBoundingClientRect().right <= panel.right) };
+             });`,
+          );
+          assert.deepEqual([...new Set(rows.map((r) => r.lines))].sort(), [1, 2], 'names of one and of two lines');
+          for (const r of rows) assert.ok(r.whole && r.inside, JSON.stringify(r));
+          await saveShot(session, 'scale-100-smallest-window');
         });
 
+        // In the smallest window, where rows of one and of two lines alternate.
         it('every row is reached by scrolling, and by Tab from the row before it', async () => {
           // Scrolled down a window at a time, the rows drawn meet up and hold the whole list in order.
           const seen = [];
@@ -155,6 +152,7 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
             if (rows[rows.length - 1] !== row) rows.push(row);
           }
           assert.deepEqual(rows, order);
+          await resizeZoomed(session, 1440, 900, 1);
         });
       }
 

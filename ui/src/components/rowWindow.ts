@@ -1,13 +1,15 @@
 // Which rows of a long list to draw: those in view and a few beyond each
 // edge, with the room of the rest kept by a spacer above and one below, so
-// that the list scrolls as if every row were there. Every row is as tall as
-// the next (one line each).
+// that the list scrolls as if every row were there. Rows need not be alike:
+// a long name wraps onto a second line. A row drawn once keeps its measured
+// height; one never drawn counts as tall as a typical row.
 
 export interface RowView {
+  // Where each row starts and, last, where the list ends, in pixels from the
+  // top of its first row (rowTops); empty while no row has been measured.
+  tops: readonly number[];
   // Rows in the list.
   count: number;
-  // One row's height in pixels; 0 while no row has been measured.
-  rowHeight: number;
   // Where the visible part of the scroller starts, in pixels below the top
   // of the list's first row (negative while the list starts lower down).
   viewTop: number;
@@ -28,21 +30,49 @@ export interface RowWindow {
 // reaches the next one (the browser scrolls it in, which draws more) and a
 // short scroll shows rows already there.
 export const OVERSCAN = 8;
-// Drawn before anything is measured: enough to fill a tall window, and to measure a row by.
+// Drawn before anything is measured: enough to fill a tall window, and to measure rows by.
 export const UNMEASURED_ROWS = 40;
 
-export function rowWindow({ count, rowHeight, viewTop, viewHeight }: RowView, overscan = OVERSCAN): RowWindow {
-  if (!(rowHeight > 0) || !(viewHeight >= 0) || !Number.isFinite(viewTop)) {
-    const end = Math.min(count, UNMEASURED_ROWS);
-    return { first: 0, end, before: 0, after: 0 };
+// The tops of rows of these heights, and the list's height after them.
+export function rowTops(heights: readonly number[]): number[] {
+  const tops = new Array<number>(heights.length + 1);
+  tops[0] = 0;
+  for (let i = 0; i < heights.length; i += 1) tops[i + 1] = tops[i] + heights[i];
+  return tops;
+}
+
+// How many rows start above the height y, or (inclusive) at or above it.
+function rowsAbove(tops: readonly number[], count: number, y: number, inclusive: boolean): number {
+  let lo = 0;
+  let hi = count; // rows lo..hi-1 are still in question
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (tops[mid] < y || (inclusive && tops[mid] === y)) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+export function rowWindow({ tops, count, viewTop, viewHeight }: RowView, overscan = OVERSCAN): RowWindow {
+  if (tops.length !== count + 1 || !(viewHeight >= 0) || !Number.isFinite(viewTop)) {
+    return { first: 0, end: Math.min(count, UNMEASURED_ROWS), before: 0, after: 0 };
   }
   const clamp = (i: number) => Math.min(Math.max(i, 0), count);
   // A list wholly below the view, or above it, still draws the rows next to
   // the view: Tab from the controls before or after it reaches them.
-  const end = clamp(Math.max(Math.ceil((viewTop + viewHeight) / rowHeight), 0) + overscan);
-  const first = Math.min(clamp(Math.min(Math.floor(viewTop / rowHeight), count) - overscan), end);
-  return { first, end, before: first * rowHeight, after: (count - end) * rowHeight };
+  const end = clamp(rowsAbove(tops, count, viewTop + viewHeight, false) + overscan);
+  // The row holding the view's top edge, and the overscan above it.
+  const first = Math.min(clamp(rowsAbove(tops, count, viewTop, true) - 1 - overscan), end);
+  return { first, end, before: tops[first], after: tops[count] - tops[end] };
 }
 
 export const sameWindow = (a: RowWindow, b: RowWindow): boolean =>
   a.first === b.first && a.end === b.end && a.before === b.before && a.after === b.after;
+
+// A typical row's height: the median of those measured, so that the odd
+// two-line row does not count for the rest.
+export function typicalHeight(heights: readonly number[]): number {
+  if (heights.length === 0) return 0;
+  const sorted = [...heights].sort((a, b) => a - b);
+  return sorted[(sorted.length - 1) >> 1];
+}

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
-import { rowWindow, sameWindow, type RowWindow } from './rowWindow';
+import { rowTops, rowWindow, sameWindow, typicalHeight, type RowWindow } from './rowWindow';
 
 // The nearest ancestor that scrolls up and down (the page's content area),
 // else the document's own scroller.
@@ -12,38 +12,83 @@ function scrollerOf(el: Element): Element {
   return el.ownerDocument.scrollingElement ?? el.ownerDocument.documentElement;
 }
 
-// The rows of a table body to draw, from where the body lies in its
-// scroller and how tall its drawn rows are (rows of class "spacer" keep the
-// room of the others). Looked at after every render, and at once on each
-// scroll and resize, so rows come into view drawn.
-export function useRowWindow(count: number) {
+// The first drawn row that reaches into the view, where it stood, and what
+// it stood in: the list's keys and the scroller's offset at the time.
+interface Anchor {
+  key: string;
+  top: number;
+  keys: readonly string[];
+  scrollTop: number;
+}
+
+// The rows of a table body to draw, one per key (in the list's order), from
+// where the body lies in its scroller and how tall its rows are (rows of
+// class "spacer" keep the room of the others). Looked at after every render,
+// and at once on each scroll and resize, so rows come into view drawn.
+export function useRowWindow(keys: readonly string[]) {
   const body = useRef<HTMLTableSectionElement>(null);
   // Found once: the walk up reads each ancestor's style, and scrolling measures often.
   const scroller = useRef<Element | null>(null);
-  const rowHeight = useRef(0);
-  const [win, setWin] = useState<RowWindow>(() => rowWindow({ count, rowHeight: 0, viewTop: NaN, viewHeight: 0 }));
+  // Each row drawn so far, by key: its height; and a typical row's (0: none yet).
+  const heights = useRef(new Map<string, number>());
+  const typical = useRef(0);
+  const anchor = useRef<Anchor | null>(null);
+  const latest = useRef(keys);
+  latest.current = keys;
+  const [win, setWin] = useState<RowWindow>(() =>
+    rowWindow({ tops: [], count: keys.length, viewTop: NaN, viewHeight: 0 }),
+  );
+  const shown = useRef(win);
+  shown.current = win;
 
-  const measure = useCallback(() => {
+  // afterRender: the rows were just drawn anew. A row drawn for the first
+  // time may be taller or shorter than it was counted (a wrapped name), which
+  // moves what lies below it: the scroller takes that back, so the rows in
+  // view stay where they were. A scroll of the user's own is never undone.
+  const measure = useCallback((afterRender: boolean) => {
     const tbody = body.current;
     if (!tbody) return;
-    const rows = tbody.querySelectorAll(':scope > tr:not(.spacer)');
-    if (rows.length > 0) {
-      const height = (rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top) / rows.length;
-      // Taken only when the layout changed: the spacers' own heights round
-      // to the layout's fraction of a pixel, which would shift the next
-      // measure by as much, and that one the spacers again.
-      if (height > 0 && Math.abs(height - rowHeight.current) > 0.5) rowHeight.current = height;
-    }
     const view = (scroller.current ??= scrollerOf(tbody));
     const page = view === tbody.ownerDocument.scrollingElement;
     const viewStart = page ? 0 : view.getBoundingClientRect().top + view.clientTop;
     const viewHeight = page ? window.innerHeight : view.clientHeight;
-    const viewTop = viewStart - tbody.getBoundingClientRect().top;
-    const next = rowWindow({ count, rowHeight: rowHeight.current, viewTop, viewHeight });
-    setWin((w) => (sameWindow(w, next) ? w : next));
-  }, [count]);
+    const all = latest.current;
+    const { first, end } = shown.current;
+    const rows = [...tbody.querySelectorAll(':scope > tr:not(.spacer)')];
+    // The rows on screen are those of the window last drawn, unless the list
+    // shows none of its own (its empty hint).
+    const drawnKeys = rows.length === end - first ? all.slice(first, end) : [];
 
-  useLayoutEffect(measure);
+    const a = anchor.current;
+    if (afterRender && a && a.keys === all && a.scrollTop === view.scrollTop) {
+      const i = drawnKeys.indexOf(a.key);
+      const moved = i < 0 ? 0 : rows[i].getBoundingClientRect().top - viewStart - a.top;
+      if (Math.abs(moved) > 0.5) view.scrollTop += moved;
+    }
+
+    let changed = false;
+    drawnKeys.forEach((key, i) => {
+      const h = rows[i].getBoundingClientRect().height;
+      const old = heights.current.get(key);
+      // A fraction of a pixel is where the row happens to lie, not a new height.
+      if (h > 0 && (old === undefined || Math.abs(h - old) > 0.5)) {
+        heights.current.set(key, h);
+        changed = true;
+      }
+    });
+    if (changed) typical.current = typicalHeight(drawnKeys.map((k) => heights.current.get(k) ?? 0));
+
+    const tops = typical.current > 0 ? rowTops(all.map((k) => heights.current.get(k) ?? typical.current)) : [];
+    const viewTop = viewStart - tbody.getBoundingClientRect().top;
+    const next = rowWindow({ tops, count: all.length, viewTop, viewHeight });
+    setWin((w) => (sameWindow(w, next) ? w : next));
+
+    const j = rows.findIndex((tr, i) => i < drawnKeys.length && tr.getBoundingClientRect().bottom > viewStart);
+    anchor.current =
+      j < 0 ? null : { key: drawnKeys[j], top: rows[j].getBoundingClientRect().top - viewStart, keys: all, scrollTop: view.scrollTop };
+  }, []);
+
+  useLayoutEffect(() => measure(true));
 
   useEffect(() => {
     const tbody = body.current;
@@ -51,9 +96,18 @@ export function useRowWindow(count: number) {
     const view = (scroller.current ??= scrollerOf(tbody));
     const target = view === tbody.ownerDocument.scrollingElement ? window : view;
     // Drawn before the frame that shows the scrolled list.
-    const onScroll = () => flushSync(measure);
+    const onScroll = () => flushSync(() => measure(false));
+    // Another width wraps other names: the heights measured before no longer hold.
+    let width = view.clientWidth;
+    const onResize = () => {
+      if (view.clientWidth !== width) {
+        width = view.clientWidth;
+        heights.current.clear();
+      }
+      onScroll();
+    };
     target.addEventListener('scroll', onScroll, { passive: true });
-    const resized = new ResizeObserver(onScroll);
+    const resized = new ResizeObserver(onResize);
     resized.observe(view);
     return () => {
       target.removeEventListener('scroll', onScroll);

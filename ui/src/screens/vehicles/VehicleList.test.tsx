@@ -13,8 +13,8 @@ const actions: RowActions = { edit: vi.fn(), clone: vi.fn(), del: vi.fn() };
 
 // A layout for jsdom, which has none: the page's content area shows 600 px,
 // every row is 40 px tall and a spacer as tall as its style says.
-function fakeLayout() {
-  const height = (tr: HTMLTableRowElement) => (tr.classList.contains('spacer') ? parseFloat(tr.style.height) : ROW);
+function fakeLayout(rowHeight = (_tr: HTMLTableRowElement) => ROW) {
+  const height = (tr: HTMLTableRowElement) => (tr.classList.contains('spacer') ? parseFloat(tr.style.height) : rowHeight(tr));
   const box = (top: number, h: number) => ({ top, bottom: top + h, left: 0, right: 500, width: 500, height: h, x: 0, y: top, toJSON: () => ({}) });
   vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
     const main = this.closest('main')!;
@@ -33,10 +33,10 @@ function fakeLayout() {
   });
 }
 
-function show() {
+function show(list = vehicles) {
   render(
     <main className="content" style={{ overflowY: 'auto' }}>
-      <VehicleList vehicles={vehicles} error="" actions={actions} />
+      <VehicleList vehicles={list} error="" actions={actions} />
     </main>,
   );
   return document.querySelector('main') as HTMLElement;
@@ -64,7 +64,7 @@ describe('VehicleList of 500 vehicles', () => {
   });
 
   describe('laid out', () => {
-    beforeEach(fakeLayout);
+    beforeEach(() => fakeLayout());
 
     // Where the content area is scrolled, the rows drawn (by index), and the
     // spacers' heights: the list keeps the room of all 500 rows.
@@ -87,6 +87,41 @@ describe('VehicleList of 500 vehicles', () => {
       const row = screen.getAllByRole('row').find((r) => r.textContent?.includes('Model 200 '))!;
       fireEvent.click(within(row).getByRole('button', { name: 'edit' }));
       expect(actions.edit).toHaveBeenCalledWith(vehicles[200]);
+    });
+  });
+
+  // Every fifth vehicle's name wraps: its row is 60 px where the others are 40.
+  describe('with names that wrap', () => {
+    const wrapping = vehicles.map((v, i) => (i % 5 === 0 ? { ...v, model: `${v.model} long` } : v));
+    beforeEach(() => fakeLayout((tr) => (tr.textContent?.includes(' long') ? 60 : ROW)));
+    const names = () => screen.getAllByRole<HTMLTableRowElement>('row').map((r) => r.cells[0].textContent!);
+    const rowTop = (text: string) =>
+      screen.getAllByRole<HTMLTableRowElement>('row').find((r) => r.cells[0].textContent === text)!.getBoundingClientRect().top;
+    const shownName = (i: number) => `Toyota ${wrapping[i].model} 2019`;
+
+    it('keeps the rows in view where the scroll put them as taller rows are drawn above them', async () => {
+      const main = show(wrapping);
+      await scrollTo(main, 8000);
+      // The row at the top of the view, and where it lies.
+      const atTop = names().find((t) => rowTop(t) >= 0)!;
+      const before = rowTop(atTop);
+      // Up by 300 px: rows never drawn come in above, a fifth of them taller than counted.
+      await scrollTo(main, 8000 - 300);
+      expect(rowTop(atTop)).toBe(before + 300);
+    });
+
+    it('draws every row once on the way down, in order, each spacer the room of the rows it stands for', async () => {
+      const main = show(wrapping);
+      const seen: string[] = [];
+      for (let top = 0; top < 500 * 60; top += 400) {
+        await scrollTo(main, top);
+        for (const t of drawn()) if (!seen.includes(t!)) seen.push(t!);
+      }
+      expect(seen).toEqual(wrapping.map((_v, i) => shownName(i)));
+      // At the end every row has been measured: the spacer above is the rows' own room.
+      const first = wrapping.findIndex((_v, i) => drawn()[0] === shownName(i));
+      const room = wrapping.slice(0, first).reduce((sum, v) => sum + (v.model.endsWith(' long') ? 60 : ROW), 0);
+      expect(spacers()[0]).toBe(room);
     });
   });
 });

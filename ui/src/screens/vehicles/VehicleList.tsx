@@ -1,4 +1,4 @@
-import { memo } from 'react';
+import { memo, useMemo } from 'react';
 import { ErrorPanel } from '../../components/ErrorPanel';
 import { useRowWindow } from '../../components/useRowWindow';
 import type { Vehicle } from '../../types';
@@ -23,7 +23,8 @@ const Spacer = ({ height }: { height: number }) => (
 // others keep their room, so every row is reached by scrolling, and by Tab
 // from the row before it.
 export const VehicleList = memo(function VehicleList({ vehicles, error, actions }: Props) {
-  const { body, win } = useRowWindow(vehicles.length);
+  const keys = useMemo(() => vehicles.map((v) => v.id), [vehicles]);
+  const { body, win } = useRowWindow(keys);
   return (
     <div className="panel vehicle-list">
       <h2>Vehicles ({vehicles.length})</h2>

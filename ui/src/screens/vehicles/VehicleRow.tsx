@@ -18,8 +18,7 @@ interface Props {
 export const VehicleRow = memo(function VehicleRow({ vehicle: v, actions }: Props) {
   return (
     <tr>
-      {/* The whole name also as its tooltip: one cut short shows it there. */}
-      <td title={`${rowMake(v)}${rowRest(v)}`.trimEnd()}>
+      <td>
         <b>{rowMake(v)}</b>
         {rowRest(v)}
       </td>
