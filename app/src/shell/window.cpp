@@ -19,6 +19,15 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   gtk_main_quit();
 }
 
+// Gives a widget of the shell's own the look of the page beside it.
+void style(GtkWidget* widget, const char* css) {
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
 const char* ending_of(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
@@ -46,11 +55,7 @@ void show_page_stopped(Runtime& rt) {
   gtk_label_set_selectable(GTK_LABEL(label), TRUE);
   char* css = g_strdup_printf("label { color: #%02x%02x%02x; font-size: 13pt; padding: 40px; }", kPageText.r,
                               kPageText.g, kPageText.b);
-  GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(label), GTK_STYLE_PROVIDER(provider),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
+  style(label, css);
   g_free(css);
   gtk_container_add(GTK_CONTAINER(rt.window), label);
   gtk_widget_show(label);
@@ -108,11 +113,7 @@ void paint_page_background(GtkWidget* window, WebKitWebView* view) {
   webkit_web_view_set_background_color(view, &bg);
   char* css = g_strdup_printf("window { background-color: #%02x%02x%02x; }", kPageBackground.r, kPageBackground.g,
                               kPageBackground.b);
-  GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
+  style(window, css);
   g_free(css);
 }
 
