@@ -4,6 +4,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, closeSync, mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Session, waitFor } from './webdriver.mjs';
+import { windowPng, windowsOf } from './x11.mjs';
 
 export const IDENTIFIER = 'com.vorrel.app';
 const env = (name) => {
@@ -56,10 +57,23 @@ export async function launch(data, binary = env('VORREL_BIN'), extraEnv = {}) {
     `#!/bin/sh\necho $$ > '${data.pidFile}'\n` + `${assignments} exec '${binary}' "$@" 2>>'${data.stderr}'\n`,
   );
   chmodSync(wrapper, 0o755);
-  return Session.create(env('VORREL_DRIVER_URL'), {
+  const session = await Session.create(env('VORREL_DRIVER_URL'), {
     browserName: 'vorrel',
     'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation'] },
   });
+  session.data = data;
+  return session;
+}
+
+// What the session's window shows now, as a PNG, taken off the X server: the
+// window draws as a user's does, without GL, and the driver's own capture
+// needs the web view to composite with GL. Two frames pass first, so that
+// the last change is on screen.
+export async function screenshot(session) {
+  await session.execute('return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));');
+  const pid = Number(readFileSync(session.data.pidFile, 'utf8').trim());
+  const win = await waitFor(`the window of ${pid}`, () => windowsOf(pid)[0], 10000);
+  return windowPng(win);
 }
 
 // The environment of a start without the driver, as a user starts the app:

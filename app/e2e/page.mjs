@@ -2,7 +2,7 @@
 // way React hears it, save screenshots, and time a step in the page itself.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { ARTIFACTS } from './harness.mjs';
+import { ARTIFACTS, screenshot } from './harness.mjs';
 import { waitFor } from './webdriver.mjs';
 
 // In the page: el, the index-th element matching css whose trimmed text is
@@ -62,7 +62,7 @@ export function waitForText(session, css, pattern, timeoutMs = 15000) {
 
 export async function saveShot(session, name) {
   const file = join(ARTIFACTS(), `${name}.png`);
-  writeFileSync(file, await session.screenshot());
+  writeFileSync(file, await screenshot(session));
   return file;
 }
 

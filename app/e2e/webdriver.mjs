@@ -135,12 +135,6 @@ export class Session {
     });
   }
 
-  async screenshot() {
-    // The capture can show the previous frame: let two frames pass first.
-    await this.execute('return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));');
-    return Buffer.from(await this.cmd('GET', '/screenshot'), 'base64');
-  }
-
   async delete() {
     await request(this.base, 'DELETE', '', undefined, 20000);
   }

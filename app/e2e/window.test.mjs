@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { appRunning, ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
+import { appRunning, ARTIFACTS, endSession, invokeInPage, launch, newDataHome, screenshot, sql } from './harness.mjs';
 import { measureWithinBudget } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
@@ -108,7 +108,7 @@ describe('fresh start', { timeout: 120000 }, () => {
     assert.deepEqual(await Promise.all(units.map((u) => session.attribute(u, 'class'))), ['u active', 'u']);
 
     await session.click(navs[0]);
-    writeFileSync(join(ARTIFACTS(), 'main-window.png'), await session.screenshot());
+    writeFileSync(join(ARTIFACTS(), 'main-window.png'), await screenshot(session));
   });
 
   it('lists the seeded pistons on the pistons screen', async () => {
@@ -263,7 +263,7 @@ describe('start-up commands that fail', { timeout: 60000 }, () => {
     await session.click(navs[2]);
     assert.equal(await session.attribute(navs[2], 'class'), 'nav active');
     assert.equal(await session.text(await session.find('main.content')), 'Loading core…');
-    writeFileSync(join(ARTIFACTS(), 'loading-core.png'), await session.screenshot());
+    writeFileSync(join(ARTIFACTS(), 'loading-core.png'), await screenshot(session));
   });
 });
 

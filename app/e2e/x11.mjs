@@ -1,8 +1,10 @@
 // The X server's side of the journeys that use the desktop's own dialogs:
 // which tools are there, the visible windows by their names (xdotool), and
-// the selected text, which is how a journey reads what a dialog says.
+// the selected text, which is how a journey reads what a dialog says; and
+// what a window shows, as a picture.
 import { execFileSync } from 'node:child_process';
 import { createConnection } from 'node:net';
+import { deflateSync } from 'node:zlib';
 
 // Whether `tool arg` runs here.
 export const has = (tool, arg) => {
@@ -120,3 +122,85 @@ export const clearSelection = (selection = 'PRIMARY') =>
     request(23, words(sel)); // GetSelectionOwner, for the round trip
     await reply();
   });
+
+// The top-level windows that the process `pid` shows (GTK names its own in
+// _NET_WM_PID), as ids.
+export const windowsOf = (pid) => {
+  try {
+    return xdo('search', '--onlyvisible', '--pid', String(pid)).split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+};
+
+// What a mapped window shows, as a PNG: its pixels read off the X server
+// (GetImage, the 24-bit TrueColor screen the test server runs), so that no
+// drawing path of the app's own is needed to take the picture.
+export const windowPng = (windowId) =>
+  withX(async ({ request, reply }) => {
+    const id = Number(windowId);
+    request(14, words(id)); // GetGeometry
+    const geometry = await reply();
+    const width = geometry.readUInt16LE(16);
+    const height = geometry.readUInt16LE(18);
+    // GetImage, ZPixmap, all planes, in bands: one reply must stay under the request length limit.
+    const rows = [];
+    const band = Math.max(1, Math.floor((1 << 20) / (width * 4)));
+    for (let y = 0; y < height; y += band) {
+      const h = Math.min(band, height - y);
+      const head = Buffer.alloc(12);
+      head.writeUInt32LE(id, 0);
+      head.writeInt16LE(0, 4);
+      head.writeInt16LE(y, 6);
+      head.writeUInt16LE(width, 8);
+      head.writeUInt16LE(h, 10);
+      request(73, Buffer.concat([head, words(0xffffffff)]), 2);
+      const image = await reply();
+      // 32 bits a pixel, blue, green, red, unused: one PNG row each, filter byte first.
+      for (let r = 0; r < h; ++r) {
+        const row = Buffer.alloc(1 + width * 3);
+        for (let x = 0; x < width; ++x) {
+          const at = 32 + (r * width + x) * 4;
+          row[1 + x * 3] = image[at + 2];
+          row[2 + x * 3] = image[at + 1];
+          row[3 + x * 3] = image[at];
+        }
+        rows.push(row);
+      }
+    }
+    return png(width, height, Buffer.concat(rows));
+  }, 30000);
+
+// A PNG of 8-bit RGB rows, each led by its filter byte.
+function png(width, height, rows) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const out = Buffer.alloc(4 + body.length + 4);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc32(body), 4 + body.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8); // 8 bits, RGB, deflate, adaptive filters, no interlace
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(rows, { level: 6 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// The CRC of PNG chunks (ISO 3309); node's own zlib.crc32 is newer than the node some machines have.
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}

@@ -142,12 +142,14 @@ void create_window(Runtime& rt, const WindowConfig& config) {
   if (rt.automation) {
     // The test harness reads the page's console in the app's output.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
-  } else if (!has_render_node()) {
-    // GL compositing on the CPU draws no faster than without it, and its
-    // set-up (in the web process at start, again for the first frame) holds
-    // the first painted frame back by about a quarter of a second. A window
-    // under WebDriver keeps it: the driver's screenshots of a view drawn
-    // without it never come.
+  }
+  if (!has_render_node()) {
+    // GL compositing on the CPU draws no faster than without it, its set-up
+    // (in the web process at start, again for the first frame) holds the
+    // first painted frame back by about a quarter of a second, and Mesa's CPU
+    // renderer has been seen to take the web process down as it composites.
+    // A window under WebDriver draws the same way: the driver's own
+    // screenshots then never come, so the journeys take theirs off the X server.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   paint_page_background(window, WEBKIT_WEB_VIEW(view));
