@@ -32,6 +32,9 @@ export function useRowWindow(keys: readonly string[]) {
   // Each row drawn so far, by key: its height; and a typical row's (0: none yet).
   const heights = useRef(new Map<string, number>());
   const typical = useRef(0);
+  // Counts the heights taken; the tops below were worked out for one count and one list.
+  const heightsChanged = useRef(0);
+  const tops = useRef<{ keys: readonly string[] | null; version: number; list: number[] }>({ keys: null, version: 0, list: [] });
   const anchor = useRef<Anchor | null>(null);
   const latest = useRef(keys);
   latest.current = keys;
@@ -66,26 +69,33 @@ export function useRowWindow(keys: readonly string[]) {
       if (Math.abs(moved) > 0.5) view.scrollTop += moved;
     }
 
-    let changed = false;
+    const boxes = drawnKeys.map((_key, i) => rows[i].getBoundingClientRect());
     drawnKeys.forEach((key, i) => {
-      const h = rows[i].getBoundingClientRect().height;
+      const h = boxes[i].height;
       const old = heights.current.get(key);
       // A fraction of a pixel is where the row happens to lie, not a new height.
       if (h > 0 && (old === undefined || Math.abs(h - old) > 0.5)) {
         heights.current.set(key, h);
-        changed = true;
+        heightsChanged.current += 1;
       }
     });
-    if (changed) typical.current = typicalHeight(drawnKeys.map((k) => heights.current.get(k) ?? 0));
 
-    const tops = typical.current > 0 ? rowTops(all.map((k) => heights.current.get(k) ?? typical.current)) : [];
+    // Scrolling measures often: the tops are worked out again only for
+    // another list or other heights.
+    const known = tops.current;
+    if (known.keys !== all || known.version !== heightsChanged.current) {
+      if (known.version !== heightsChanged.current) {
+        typical.current = typicalHeight(drawnKeys.map((k) => heights.current.get(k) ?? 0));
+      }
+      const list = typical.current > 0 ? rowTops(all.map((k) => heights.current.get(k) ?? typical.current)) : [];
+      tops.current = { keys: all, version: heightsChanged.current, list };
+    }
     const viewTop = viewStart - tbody.getBoundingClientRect().top;
-    const next = rowWindow({ tops, count: all.length, viewTop, viewHeight });
+    const next = rowWindow({ tops: tops.current.list, count: all.length, viewTop, viewHeight });
     setWin((w) => (sameWindow(w, next) ? w : next));
 
-    const j = rows.findIndex((tr, i) => i < drawnKeys.length && tr.getBoundingClientRect().bottom > viewStart);
-    anchor.current =
-      j < 0 ? null : { key: drawnKeys[j], top: rows[j].getBoundingClientRect().top - viewStart, keys: all, scrollTop: view.scrollTop };
+    const j = boxes.findIndex((b) => b.bottom > viewStart);
+    anchor.current = j < 0 ? null : { key: drawnKeys[j], top: boxes[j].top - viewStart, keys: all, scrollTop: view.scrollTop };
   }, []);
 
   useLayoutEffect(() => measure(true));
@@ -103,6 +113,7 @@ export function useRowWindow(keys: readonly string[]) {
       if (view.clientWidth !== width) {
         width = view.clientWidth;
         heights.current.clear();
+        heightsChanged.current += 1;
       }
       onScroll();
     };
