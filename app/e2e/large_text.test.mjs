@@ -55,7 +55,7 @@ for (const { zoom, shots } of SETTINGS) {
 
     before(async () => {
       writeFileSync(picture, plotPng());
-      session = await launch(data, undefined, zoom === 1 ? {} : { GDK_DPI_SCALE: String(zoom) });
+      session = await launch(data, undefined, { GDK_DPI_SCALE: String(zoom) });
       await storeTrucks(session, TRUCKS);
     });
     after(async () => endSession(session, data));
