@@ -29,7 +29,7 @@ export function interpLinear(xs: readonly number[], ys: readonly number[], x: nu
 // rows are read in the page's own notation, a point being the decimal mark:
 // a number written otherwise would read as another number, so such text is
 // refused whole, naming its first such line, rather than stored.
-export const FEW_ROWS_MESSAGE = 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.';
+const FEW_ROWS_MESSAGE = 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.';
 const REFUSAL = {
   decimalComma: 'Decimal commas are not read; decimals take a point',
   thousands: 'Thousands separators are not read; write numbers without them, as 1180.5',
@@ -124,15 +124,15 @@ const shapeOf = (text: string): Shape => SHAPES.find(([, re]) => re.test(text))?
 // is a thousand and more below whole numbers, as a German spreadsheet copies
 // them, and 1.103 in a column of decimals, as a dyno writes them; "1,180" is
 // thousands beside numbers written with points or none, else a decimal comma.
-function readField(text: string, column: readonly Shape[]): number | Refusal {
+function readField(text: string, column: ReadonlySet<Shape>): number | Refusal {
   switch (shapeOf(text)) {
     case 'whole':
     case 'decimal':
       return Number(text);
     case 'pointGroup':
-      return column.includes('whole') && !column.includes('decimal') ? 'thousands' : Number(text);
+      return column.has('whole') && !column.has('decimal') ? 'thousands' : Number(text);
     case 'commaGroup':
-      return !column.includes('decimalComma') && column.some((s) => s === 'whole' || s === 'decimal' || s === 'pointGroup')
+      return !column.has('decimalComma') && (column.has('whole') || column.has('decimal') || column.has('pointGroup'))
         ? 'thousands'
         : 'decimalComma';
     case 'decimalComma':
@@ -158,7 +158,8 @@ function readRows(text: string): Row[] | string {
   const data = lines
     .map((line, at) => ({ at, fields: takenFields(line) }))
     .filter(({ fields }) => fields.length > 0 && shapeOf(fields[0]) !== 'text');
-  const columns = [0, 1, 2].map((c) => data.map(({ fields }) => shapeOf(fields[c] ?? '')));
+  // How each of the three columns is written, over all the lines of data.
+  const columns = [0, 1, 2].map((c) => new Set(data.map(({ fields }) => shapeOf(fields[c] ?? ''))));
   const rows: Row[] = [];
   for (const { at, fields } of data) {
     const read = fields.map((f, c) => readField(f, columns[c]));
