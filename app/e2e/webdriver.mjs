@@ -101,10 +101,16 @@ export class Session {
 
   // One key pressed and released on the focused element (a WebDriver key
   // value such as '\uE007' for Enter).
-  async pressKey(value) {
-    await this.cmd('POST', '/actions', {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }],
-    });
+  pressKey(value) {
+    return this.pressKeys(value);
+  }
+
+  // Keys pressed together on the focused element and released in reverse,
+  // such as '\uE009' (Control) and 'v'.
+  async pressKeys(...values) {
+    const downs = values.map((value) => ({ type: 'keyDown', value }));
+    const ups = [...values].reverse().map((value) => ({ type: 'keyUp', value }));
+    await this.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [...downs, ...ups] }] });
   }
 
   // The element a script returns (for example a label's control).

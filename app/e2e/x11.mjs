@@ -123,6 +123,41 @@ export const clearSelection = (selection = 'PRIMARY') =>
     await reply();
   });
 
+// Puts `text` on the clipboard (CLIPBOARD, what Ctrl+V pastes), as a
+// spreadsheet program holds a copied range, while `paste` runs: every
+// request of a reader is answered until `paste` is done (one paste may ask
+// more than once). Only plain text is offered, in UTF-8, as TARGETS tells.
+export const withClipboard = (text, paste) =>
+  withX(async ({ atom, request, reply, event, window }) => {
+    const atoms = [];
+    for (const name of ['CLIPBOARD', 'TARGETS', 'UTF8_STRING', 'text/plain;charset=utf-8']) atoms.push(await atom(name));
+    const [clipboard, targets, ...texts] = atoms;
+    const ATOM = 4;
+    request(22, words(window, clipboard, 0)); // SetSelectionOwner
+    request(23, words(clipboard)); // GetSelectionOwner
+    if ((await reply()).readUInt32LE(8) !== window) throw new Error('the clipboard could not be taken');
+    const pasted = paste().then(() => null);
+    for (;;) {
+      const asked = await Promise.race([event(30), pasted]); // SelectionRequest
+      if (!asked) return;
+      const [time, requestor, selection, target] = [4, 12, 16, 20].map((at) => asked.readUInt32LE(at));
+      const property = asked.readUInt32LE(24) || target;
+      const answer =
+        target === targets ? [ATOM, 32, words(targets, ...texts)]
+        : texts.includes(target) ? [target, 8, Buffer.from(text, 'utf8')]
+        : null;
+      if (answer) {
+        const [type, format, data] = answer;
+        // ChangeProperty, replacing; its length counts units of the format.
+        request(18, Buffer.concat([words(requestor, property, type), Buffer.from([format, 0, 0, 0]), words(data.length / (format / 8)), data]));
+      }
+      const notify = Buffer.alloc(32);
+      notify[0] = 31; // SelectionNotify; no property tells a refusal
+      words(time, requestor, selection, target, answer ? property : 0).copy(notify, 4);
+      request(25, Buffer.concat([words(requestor, 0), notify])); // SendEvent
+    }
+  }, 60000);
+
 // The top-level windows that the process `pid` shows (GTK names its own in
 // _NET_WM_PID), as ids.
 export const windowsOf = (pid) => {

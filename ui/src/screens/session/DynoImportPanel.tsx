@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { OnePressButton } from '../../components/OnePressButton';
 import { MESSAGE } from '../../keepInPlace';
 import type { DampingCurve } from '../../types';
-import { decimalCommaRefusal, parsePastedRows, simulatedRun } from './dynoImport';
+import { parsePastedRows, simulatedRun } from './dynoImport';
 import { GraphTracer } from './GraphTracer';
 
 interface Props {
@@ -15,9 +15,6 @@ interface Props {
   // Why the screen refused the curve and sent nothing; '' when it took it.
   onMeasured: (curve: DampingCurve) => string;
 }
-
-// Fewer than two readable rows give no curve; say what is wanted rather than do nothing.
-const FEW_ROWS_MESSAGE = 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.';
 
 const PLACEHOLDER = ['1, 120, 180', '3, 260, 420', '10, 700, 1150', '...'].join('\n');
 
@@ -34,8 +31,8 @@ const textAreaStyle = {
 } as const;
 
 // The pasted text stays through imports, the tracer and changes of corner.
-// The few-rows and decimal-comma messages stay while the text is mended and
-// go with the next import of any kind (shown again if the text still earns them).
+// Why pasted rows were refused stays while the text is mended and goes with
+// the next import of any kind (shown again if the text still earns it).
 // Under the buttons, where the user pressed, the panel also tells what the
 // screen's error place tells of a measured run, far above.
 export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMeasured }: Props) {
@@ -62,10 +59,8 @@ export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMe
   }
 
   const importRows = () => {
-    // Rows with decimal commas would read as other numbers: refused whole.
-    const refusal = decimalCommaRefusal(text);
-    const curve = refusal === null ? parsePastedRows(text, grid) : null;
-    setMessage(refusal ?? (curve ? '' : FEW_ROWS_MESSAGE));
+    const { curve, refusal } = parsePastedRows(text, grid);
+    setMessage(refusal ?? '');
     if (curve) onMeasured(curve);
   };
   const trace = () => {

@@ -350,14 +350,17 @@ describe('SessionScreen', () => {
     expect(button('Import & correct').disabled).toBe(true);
   });
 
-  it('refuses rows with decimal commas under the buttons and sends nothing; rows with points then import', async () => {
+  it.each([
+    ['decimal commas', 'v;comp;reb\n1,5;95,2;140,8\n3,0;200,5;300,1',
+      'Decimal commas are not read; decimals take a point (line 2: "1,5;95,2;140,8").'],
+    ['thousands separators', 'v\tcomp\treb\n1\t95.2\t140.8\n3\t700\t1’180.5',
+      'Thousands separators are not read; write numbers without them, as 1180.5 (line 3: "3\t700\t1’180.5").'],
+  ])('refuses rows with %s under the buttons and sends nothing; rows with points then import', async (_label, text, refusal) => {
     const bridge = await setup();
     await click('Suggest stack');
-    paste('v;comp;reb\n1,5;95,2;140,8\n3,0;200,5;300,1');
+    paste(text);
     await click('Import & correct');
-    expect(underButtons('Import & correct')).toBe(
-      'Decimal commas are not read; decimals take a point (line 2: "1,5;95,2;140,8").',
-    );
+    expect(underButtons('Import & correct')).toBe(refusal);
     expect(bridge.names()).toEqual(['compute_target', 'suggest']);
     paste('v;comp;reb\n1.5;95.2;140.8\n3.0;200.5;300.1');
     await click('Import & correct');
@@ -366,17 +369,18 @@ describe('SessionScreen', () => {
   });
 
   it.each([
-    ['a header and a lone row', 'velocity_ips, comp_lbf, reb_lbf\n1, 100, 200', ['Simulate run (demo)']],
-    ['a short line and a lone row', '1, 100\n3, 260, 420', ['Trace from image…', 'close']],
-  ])('%s: the message, nothing sent; gone with the next import of another kind', async (_label, text, next) => {
+    ['a header and a lone row', 'velocity_ips, comp_lbf, reb_lbf\n1, 100, 200', FEW_ROWS, ['Simulate run (demo)']],
+    ['a short line and a lone row', '1, 100\n3, 260, 420',
+      'A row takes three numbers: velocity_ips, comp_lbf, reb_lbf (line 1: "1, 100").', ['Trace from image…', 'close']],
+  ])('%s: the message, nothing sent; gone with the next import of another kind', async (_label, text, message, next) => {
     const bridge = await setup();
     await click('Suggest stack');
     paste(text);
     await click('Import & correct');
-    expect(shown(FEW_ROWS)).toBe(true);
+    expect(shown(message)).toBe(true);
     expect(bridge.names()).toEqual(['compute_target', 'suggest']);
     for (const name of next) await click(name);
-    expect(shown(FEW_ROWS)).toBe(false);
+    expect(shown(message)).toBe(false);
   });
 
   it.each([

@@ -4,7 +4,6 @@ import { lbfToN } from '../../units';
 import {
   buildDynoRun,
   curveRms,
-  decimalCommaRefusal,
   interpLinear,
   MEASURED_ZONES,
   parsePastedRows,
@@ -31,94 +30,119 @@ describe('interpLinear', () => {
   });
 });
 
-describe('decimalCommaRefusal', () => {
-  const refused = (line: number, text: string) =>
-    `Decimal commas are not read; decimals take a point (line ${line}: "${text}").`;
-  it.each([
-    ['semicolons', '1,5;95,2;140,8\n3,0;200,5;300,1', refused(1, '1,5;95,2;140,8')],
-    ['tabs', '1,5\t95,2\t140,8', refused(1, '1,5\t95,2\t140,8')],
-    ['spaces', '1,5 95,2 140,8', refused(1, '1,5 95,2 140,8')],
-    ['semicolons and spaces, after a header', 'v;comp;reb\n 1,5; 95,2; 140,8 ', refused(2, '1,5; 95,2; 140,8')],
-    ['two fields that read as four numbers', '1;2;3\n1,5;95,2', refused(2, '1,5;95,2')],
-    ['one decimal comma among points', '1.5\t95.2\t140.8\n3\t200\t1,350', refused(2, '3\t200\t1,350')],
-    ['a text column after them', '1,5;95,2;140,8;warm, dry', refused(1, '1,5;95,2;140,8;warm, dry')],
-    ['thousands points', '10;1.250,5;2.100,0', refused(1, '10;1.250,5;2.100,0')],
-  ])('refuses rows written with decimal commas: %s', (_label, text, message) => {
-    expect(decimalCommaRefusal(text)).toBe(message);
-  });
-
-  it.each([
-    ['comma-separated rows with points', '1.5,95.2,140.8\n3.0,200.5,300.1'],
-    ['comma and space', '1.5, 95.2, 140.8'],
-    ['the placeholder rows', '1, 120, 180\n3, 260, 420\n10, 700, 1150'],
-    ['tabs with points', '1.5\t95.2\t140.8'],
-    ['semicolons with points', '1.5;95.2;140.8'],
-    ['spaces with points', '1.5 95.2 140.8'],
-    ['extra columns', '1.5,95.2,140.8,22.5\n1.5\t95.2\t140.8\tdry'],
-    ['separators at the line ends', ',1.5,95.2,140.8,\n\t1.5;95.2;140.8;'],
-    ['a header and the lines skipped today', 'Temp 21,5 C\nvelocity_ips, comp_lbf, reb_lbf\n2, 150\n5, x, 9\n\n1, 120, 180'],
-    ['commas of uneven spacing', '1,120, 180'],
-  ])('reads as before: %s', (_label, text) => {
-    expect(decimalCommaRefusal(text)).toBeNull();
-  });
-});
-
 describe('parsePastedRows', () => {
+  const read = (text: string, grid = inGrid(1, 2)) => parsePastedRows(text, grid);
+
   it('reads the placeholder rows as in/s and lbf on the given grid', () => {
     const grid = [0.0254, 0.0508];
-    expect(parsePastedRows('1, 120, 180\n3, 260, 420', grid)).toEqual({
-      grid: { points_mps: grid },
-      compression_n: [120 * N, 190 * N],
-      rebound_n: [180 * N, 300 * N],
-      zones: { low_speed_max_mps: 0.0635, knee_mps: 0.2032, reb_low_speed_max_mps: 0.1016, reb_knee_mps: 0.254 },
+    expect(read('1, 120, 180\n3, 260, 420', grid)).toEqual({
+      curve: {
+        grid: { points_mps: grid },
+        compression_n: [120 * N, 190 * N],
+        rebound_n: [180 * N, 300 * N],
+        zones: { low_speed_max_mps: 0.0635, knee_mps: 0.2032, reb_low_speed_max_mps: 0.1016, reb_knee_mps: 0.254 },
+      },
+      refusal: null,
     });
   });
 
   it('holds the end rows beyond the pasted speeds', () => {
-    const c = parsePastedRows(ROWS, inGrid(0.5, 21.5))!;
+    const c = read(ROWS, inGrid(0.5, 21.5)).curve!;
     expect(c.compression_n).toEqual([lbfToN(120), lbfToN(700)]);
     expect(c.rebound_n).toEqual([lbfToN(180), lbfToN(1150)]);
   });
 
-  const same = parsePastedRows(ROWS, inGrid(1, 2, 5, 12));
+  const grid = inGrid(1, 2, 5, 12);
+  const same = read(ROWS, grid);
   it.each([
     ['rows out of order', '10, 700, 1150\n1, 120, 180\n3, 260, 420'],
+    ['bare commas', '1,120,180\n3,260,420\n10,700,1150'],
     ['tabs', '1\t120\t180\n3\t260\t420\n10\t700\t1150'],
     ['semicolons', '1;120;180\n3;260;420\n10;700;1150'],
     ['spaces and repeated separators', '  1   120  180 \n3 ,, 260 ; 420,\n10 700 1150'],
+    ['separators at the line ends', ',1,120,180,\n\t3;260;420;\n10 700 1150 '],
     ['CRLF line ends', '1, 120, 180\r\n3, 260, 420\r\n10, 700, 1150\r\n'],
-    ['a header, a blank, a short line and a text field', 'velocity_ips, comp_lbf, reb_lbf\n\n1, 120, 180\n2, 150\n3, 260, 420\n5, x, 9\n10, 700, 1150'],
+    ['a header, a blank line and notes', 'velocity_ips, comp_lbf, reb_lbf\n\n1, 120, 180\nTemp 21,5 C\n3, 260, 420\nshim stack B, 2 × 0,3\n10, 700, 1150'],
     ['extra fields ignored', '1, 120, 180, 99\n3, 260, 420, 1, 2\n10, 700, 1150, temp'],
+    ['a fourth column written with a decimal comma', '1\t120\t180\t21,5\n3\t260\t420\t22,0\n10\t700\t1150\t23,5'],
+    ['a note after the numbers', '1, 120, 180, shim 3,4\n3, 260, 420\n10, 700, 1150, warm, dry'],
+    ['bare commas before a note', '1,120,180,warm dry\n3,260,420\n10,700,1150'],
     ['exponents and signs', '1e0, +120, 1.8e2\n3, 260, 420\n10, 700, 1150'],
+    ['whole numbers below a thousand, as a German spreadsheet copies them', 'v\tcomp\treb\n1\t120\t180\n3\t260\t420\n10\t700\t1150'],
+    ['quoted fields of a CSV', '"velocity_ips","comp_lbf","reb_lbf"\n"1","120","180"\n"3";"260";"420"\n10,"700",1150'],
+    ['points and commas spaced alike', '1.0, 120.0, 180.0\n3.0, 260.0, 420.0\n10.0, 700.0, 1150.0'],
   ])('%s read the same as plain comma rows', (_label, text) => {
-    expect(parsePastedRows(text, inGrid(1, 2, 5, 12))).toEqual(same);
+    expect(read(text, grid)).toEqual(same);
   });
 
-  it('a decimal comma splits the number', () => {
-    // "1,5, 120, 180" is the row 1 in/s, 5 lbf, 120 lbf.
-    const c = parsePastedRows('1,5, 120, 180\n3, 260, 420', inGrid(1))!;
-    expect([c.compression_n[0], c.rebound_n[0]]).toEqual([lbfToN(5), lbfToN(120)]);
+  // A grid beyond both ends holds the slowest and the fastest row's forces.
+  it.each([
+    ['three decimals in a column of decimals, as a dyno writes them', '0.125\t12.500\t20.000\n1.250\t95.200\t140.800', [12.5, 95.2], [20, 140.8]],
+    ['three decimals in a column of them alone', '1.000\t95.200\t140.800\n3.000\t260.000\t420.000', [95.2, 260], [140.8, 420]],
+  ])('%s read as decimals', (_label, text, comps, rebs) => {
+    const c = read(text, inGrid(0, 100)).curve!;
+    expect(c.compression_n).toEqual(comps.map(lbfToN));
+    expect(c.rebound_n).toEqual(rebs.map(lbfToN));
   });
 
   it('keeps negative forces negative', () => {
-    const c = parsePastedRows('1, -120, -180\n3, 260, -420', inGrid(1, 2))!;
+    const c = read('1, -120, -180\n3, 260, -420').curve!;
     expect(c.compression_n).toEqual([lbfToN(-120), lbfToN(70)]);
     expect(c.rebound_n).toEqual([lbfToN(-180), lbfToN(-300)]);
+  });
+
+  const DECIMAL = 'Decimal commas are not read; decimals take a point';
+  const THOUSANDS = 'Thousands separators are not read; write numbers without them, as 1180.5';
+  const NOT_A_ROW = 'A row takes three numbers: velocity_ips, comp_lbf, reb_lbf';
+  it.each([
+    // Decimal commas, and commas between digits beside other separators.
+    ['semicolons', '1,5;95,2;140,8\n3,0;200,5;300,1', DECIMAL, 1],
+    ['tabs, after a header', 'Speed\tComp\tReb\n1,5\t95,2\t140,8\n3,0\t200,5\t300,1', DECIMAL, 2],
+    ['spaces', '1,5 95,2 140,8\n3,0 200,5 300,1', DECIMAL, 1],
+    ['semicolons and spaces', 'v;comp;reb\n 1,5; 95,2; 140,8 \n3;200;300', DECIMAL, 2],
+    ['comma and space after the placeholder', '1, 120, 180\n1,0, 95,2, 140,8\n3,0, 200,5, 300,1', DECIMAL, 2],
+    ['a whole speed and decimal forces after the placeholder', '1, 95,2, 140,8\n3, 200,5, 300,1', DECIMAL, 1],
+    ['bare commas, then a comma and a space', '1,120, 180\n3,260, 420', DECIMAL, 1],
+    ['two fields that read as four numbers', '1;2;3\n1,5;95,2', DECIMAL, 2],
+    ['a CSV quoting its decimal commas', '"v";"comp";"reb"\n"0,5";"12,5";"20"\n"1,0";"30,5";"45"', DECIMAL, 2],
+    ['a text column after decimal commas', '1,5;95,2;140,8;warm, dry\n3;200;300', DECIMAL, 1],
+    // Thousands separators, as spreadsheets copy them.
+    ['a Swiss spreadsheet, grouped with ’', 'Speed\tComp\tReb\n1\t120\t180.50\n3\t700\t1’180.50\n8\t2’100\t3’650.00', THOUSANDS, 3],
+    ["a Swiss spreadsheet, grouped with '", '1\t120\t180.50\n3\t700\t1\'180.50', THOUSANDS, 2],
+    ['a Swiss spreadsheet, grouped with a no-break space', '1\t120\t180.5\n3\t700\t1\u00a0180.5', THOUSANDS, 2],
+    ['a French spreadsheet, grouped with a narrow no-break space', '1\t120\t180\n3\t700\t1\u202f180', THOUSANDS, 2],
+    ['a German spreadsheet, whole numbers grouped with points below smaller ones', 'v\tcomp\treb\n1\t120\t180\n3\t700\t985\n5\t1.103\t1.858\n8\t1.600\t2.700', THOUSANDS, 4],
+    ['the same pasted fastest first', '8\t1.600\t2.700\n3\t700\t985', THOUSANDS, 1],
+    ['a German spreadsheet, grouped with a point before a decimal comma', '1\t120\t180\n3\t700\t1.180,50', THOUSANDS, 2],
+    ['German CSV', '1;120;180\n10;1.250,5;2.100,0', THOUSANDS, 2],
+    ['an English spreadsheet, grouped with commas', '1.00\t120.00\t180.00\n3.00\t700.00\t1,180.50', THOUSANDS, 2],
+    ['an English spreadsheet of whole numbers', '1\t120\t180\n3\t700\t1,180', THOUSANDS, 2],
+    ['one comma group among points', '1.5\t95.2\t140.8\n3\t200\t1,350', THOUSANDS, 2],
+    ['millions grouped with commas', '1,2,3\n9\t"1,234,567"\t8', THOUSANDS, 2],
+    ['a CSV quoting its thousands', 'v,comp,reb\n1,120,180\n3,"1,180.5",985', THOUSANDS, 3],
+    // Lines that start as data but do not read as a row.
+    ['a letter inside a number', '1\t120\t180\n3\t70O\t985', NOT_A_ROW, 2],
+    ['a text field', '1, 120, 180\n5, x, 9', NOT_A_ROW, 2],
+    ['two numbers', '1, 120, 180\n2, 150\n3, 260, 420', NOT_A_ROW, 2],
+    ['an empty quoted field', '"1";"120";"180"\n"3";"";"420"', NOT_A_ROW, 2],
+    ['a number past the range of a double', '1, 120, 180\n3, 260, 1e400', NOT_A_ROW, 2],
+    ['carriage returns alone make one line', '1, 120, 180\r3, 260, 420', NOT_A_ROW, 1],
+  ])('refuses %s, naming the line', (_label, text, why, line) => {
+    expect(read(text)).toEqual({ curve: null, refusal: `${why} (line ${line}: "${text.split('\n')[line - 1].trim()}").` });
   });
 
   it.each([
     ['empty text', ''],
     ['one row', '1, 120, 180'],
-    ['carriage returns alone make one line', '1, 120, 180\r3, 260, 420\r10, 700, 1150'],
-    ['only a header and short lines', 'v, c, r\n1, 2\n3'],
-  ])('%s gives nothing to import', (_label, text) => {
-    expect(parsePastedRows(text, inGrid(1, 2))).toBeNull();
+    ['only a header and notes', 'v, c, r\nrun 3 at 21,5 C'],
+  ])('%s asks for two rows', (_label, text) => {
+    expect(read(text)).toEqual({ curve: null, refusal: 'Paste at least two rows: velocity_ips, comp_lbf, reb_lbf.' });
   });
 
   it('gives its own grid copy and zones', () => {
-    const grid = inGrid(1, 2);
-    const c = parsePastedRows(ROWS, grid)!;
-    expect(c.grid.points_mps).not.toBe(grid);
+    const g = inGrid(1, 2);
+    const c = read(ROWS, g).curve!;
+    expect(c.grid.points_mps).not.toBe(g);
     expect(c.zones).toEqual(MEASURED_ZONES);
     expect(c.zones).not.toBe(MEASURED_ZONES);
   });
