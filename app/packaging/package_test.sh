@@ -108,12 +108,12 @@ check_icons() {
   if [[ $sizes == "32 128 256 " ]]; then ok "$name icons: the drawing at $sizes"
   else fail "$name icons: sizes $sizes"; fi
 }
-hicolor=$root/usr/share/icons/hicolor
-check_icons hicolor "$hicolor"/{32x32,128x128,256x256}/apps/"$APP_ID.png"
+before=$failures
 for size in 32 128 256; do
-  "$CHECK" "$hicolor/${size}x$size/apps/$APP_ID.png" | grep -q " at $size px$" ||
-    fail "hicolor: the ${size}x$size icon is another size"
+  out=$("$CHECK" "$root/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png") && [[ $out == *" at $size px" ]] ||
+    fail "hicolor ${size}x$size: $out"
 done
+((failures > before)) || ok "hicolor icons: the drawing at the size of each folder"
 icons=$BUILD/icons
 check_icons "build's" "$icons/32x32.png" "$icons/128x128.png" "$icons/128x128@2x.png"
 mkdir -p "$WORK/icns" "$WORK/ico"
