@@ -4,6 +4,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -35,6 +36,15 @@ test-ui:
 
 run: build
 	./$(BUILD)/app/vorrel
+
+.PHONY: package install
+# The Debian package, $(BUILD)/vorrel_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The same files as the package, under $(PREFIX), staged under DESTDIR if given.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # Both fuzzers with AddressSanitizer and UBSan, one after the other.
 fuzz: deps

@@ -8,6 +8,9 @@ packages=(
   libsqlite3-dev sqlite3 libbrotli-dev brotli openssl
   libwebkit2gtk-4.1-dev xvfb xauth webkit2gtk-driver
   xdotool poppler-utils locales
+  # The Debian package and its checks: dpkg-shlibdeps, the validators of its
+  # desktop entry and metainfo, the icons' packers, xprop.
+  dpkg-dev desktop-file-utils appstream icnsutils imagemagick x11-utils
 )
 
 # The journeys run the app on German and French desktops too.

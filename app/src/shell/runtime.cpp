@@ -64,10 +64,19 @@ bool is_app_uri(const char* uri) {
 }
 
 std::string Builder::run(Context context, int argc, char** argv) {
+  // The desktop finds the window's entry, and with it the icon and the menu
+  // item the window is grouped under, by the entry's file name: the Wayland
+  // app id is the program's name, read when GTK starts, and the X11 WM_CLASS
+  // that name and the program's class, which GTK's start sets to the name
+  // with a capital. The name a user reads stays the product's.
+  const Config& config = context.config;
+  g_set_prgname(config.identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     return std::string("cannot open display ") + (display ? display : "(DISPLAY not set)");
   }
+  gdk_set_program_class(config.identifier.c_str());
+  g_set_application_name(config.product_name.c_str());
   // Lives until the process ends: the loop does not come back.
   auto* rt = new Runtime(std::move(context), setup_, handler_, has_flag(argc, argv, "--automation"));
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, rt, nullptr);

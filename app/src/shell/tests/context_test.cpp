@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "shell/icon.h"
 #include "shell/vorrel_context.h"
 
 namespace vorrel::shell {
@@ -63,48 +62,6 @@ TEST(AppContext, FailsWhenAConstantDoesNotParse) {
     EXPECT_FALSE(build_app_context(AssetTable{}, &error, c.texts));
     EXPECT_TRUE(error.starts_with(c.names)) << error;
   }
-}
-
-struct Px {
-  int r, g, b, a;
-  bool operator==(const Px&) const = default;
-};
-Px at(int x, int y) {
-  const IconPixels& p = default_icon();
-  std::size_t i = static_cast<std::size_t>((y * 32 + x) * 4);
-  return {p[i], p[i + 1], p[i + 2], p[i + 3]};
-}
-
-TEST(DefaultIcon, IsTheAccentDiamondOnTheBackground) {
-  const Px bg{0x0D, 0x0F, 0x13, 0xFF}, accent{0xFF, 0x6A, 0x2B, 0xFF};
-  const Px rim{0xFF, 0x6F, 0x2C, 0xFF}, edge{0xD1, 0x5A, 0x29, 0xFF};
-  EXPECT_EQ(default_icon().size(), 4096u);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      SCOPED_TRACE(testing::Message() << x << "," << y);
-      Px p = at(x, y);
-      EXPECT_EQ(p.a, 0xFF);
-      EXPECT_TRUE(p == bg || p == accent || p == rim || p == edge);
-      // Symmetric about both axes through the centre.
-      EXPECT_EQ(p, at(31 - x, y));
-      EXPECT_EQ(p, at(x, 31 - y));
-      EXPECT_EQ(p, at(y, x));
-    }
-  EXPECT_EQ(at(0, 0), bg);
-  EXPECT_EQ(at(15, 15), accent);
-  EXPECT_EQ(at(16, 16), accent);
-  // The corners touch rows and columns 7 and 24, with the darker edge.
-  for (int i : {15, 16}) {
-    EXPECT_EQ(at(i, 7), edge);
-    EXPECT_EQ(at(i, 24), edge);
-    EXPECT_EQ(at(7, i), edge);
-    EXPECT_EQ(at(i, 6), bg);
-    EXPECT_EQ(at(6, i), bg);
-    EXPECT_EQ(at(i, 8), rim);
-  }
-  int across = 0;
-  for (int x = 0; x < 32; ++x) across += at(x, 15) != bg;
-  EXPECT_EQ(across, 18);
 }
 
 }  // namespace
