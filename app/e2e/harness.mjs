@@ -13,6 +13,10 @@ const env = (name) => {
   return v;
 };
 export const ARTIFACTS = () => env('VORREL_ARTIFACTS');
+// Settings every start of the app gets, as NAME=value words in
+// VORREL_APP_ENV: the bench runs its journeys once per setting so.
+const appEnv = () =>
+  Object.fromEntries((process.env.VORREL_APP_ENV ?? '').split(/\s+/).filter(Boolean).map((w) => [w.slice(0, w.indexOf('=')), w.slice(w.indexOf('=') + 1)]));
 
 let launches = 0;
 
@@ -47,7 +51,7 @@ export function newDataHome(name, prepare) {
 export async function launch(data, binary = env('VORREL_BIN'), extraEnv = {}) {
   const wrapper = join(env('VORREL_WORK'), `vorrel-${launches}.sh`);
   data.pidFile = `${wrapper}.pid`;
-  const vars = { XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, ...extraEnv };
+  const vars = { XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, ...appEnv(), ...extraEnv };
   const assignments = Object.entries(vars)
     .map(([k, v]) => `${k}='${v}'`)
     .join(' ');
@@ -83,6 +87,7 @@ export const directEnv = (data, extra = {}) => ({
   XDG_DATA_HOME: data.home,
   XDG_CONFIG_HOME: data.config,
   GSETTINGS_BACKEND: 'memory',
+  ...appEnv(),
   ...extra,
 });
 

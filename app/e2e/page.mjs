@@ -101,16 +101,6 @@ export function percentiles(xs) {
   return { n: s.length, p50_ms: at(50), p99_ms: at(99), max_ms: s[s.length - 1] };
 }
 
-// Measures once (measure() answers a result) and once more if the result is
-// over its budget (within(result) is false): a busy machine's stall seldom
-// comes twice, a slow path is slow every time. Answers the result that
-// counts, the last, with the one over budget before it (or null).
-export async function measureWithinBudget(measure, within) {
-  const first = await measure();
-  if (within(first)) return { result: first, overBudget: null };
-  return { result: await measure(), overBudget: first };
-}
-
 // Writes a timing summary beside the screenshots and prints it.
 export function reportTiming(name, summary) {
   writeFileSync(join(ARTIFACTS(), `${name}.json`), JSON.stringify(summary, null, 2));
