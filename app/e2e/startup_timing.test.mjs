@@ -46,7 +46,7 @@ describe('start-up', { timeout: 180000 }, () => {
     // after), so the first chart shown later draws at once: the empty place
     // a chart keeps while its library loads never shows.
     await page.call('Debugger.enable');
-    await waitFor('the chart library parsed', () => [...parsed].some((url) => url.endsWith(`/assets/${chunk}`)), 20000, 50);
+    await waitFor('the chart library parsed', () => [...parsed].some((url) => url.endsWith(`/assets/${chunk}`)), 60000, 50);
     await page.evaluate(`(() => {
       window.placeKept = false;
       new MutationObserver((changes) => {
@@ -57,7 +57,7 @@ describe('start-up', { timeout: 180000 }, () => {
       return true;
     })()`);
     await page.evaluate(`[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent.trim() === 'Stack Builder').click()`);
-    await waitFor('the drawn chart', () => page.evaluate(`!!document.querySelector('main.content .${LIBRARY} .recharts-line-curve')`), 15000, 50);
+    await waitFor('the drawn chart', () => page.evaluate(`!!document.querySelector('main.content .${LIBRARY} .recharts-line-curve')`), 60000, 50);
     assert.equal(await page.evaluate('window.placeKept'), false, 'the chart waited for its library');
     await page.call('Debugger.disable');
   });

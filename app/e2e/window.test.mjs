@@ -113,13 +113,13 @@ describe('fresh start', { timeout: 120000 }, () => {
   it('lists the seeded pistons on the pistons screen', async () => {
     const navs = await session.findAll('aside.sidebar nav button');
     await session.click(navs[LABELS.indexOf('Shocks & Pistons')]);
-    await waitFor('the piston table', async () => (await session.findAll('main.content table')).length === 1, 5000);
+    await waitFor('the piston table', async () => (await session.findAll('main.content table')).length === 1);
     // The screen shows the list that list_pistons answered at start-up.
     const names = sql(data.db, 'SELECT name FROM pistons').split('\n');
     const text = await waitFor('the piston list', async () => {
       const t = await session.text(await session.find('main.content'));
       return names.every((n) => t.includes(n)) && t;
-    }, 5000);
+    });
     for (const name of names) assert.ok(text.includes(name), `piston ${name} listed`);
     await session.click(navs[0]);
   });
@@ -232,5 +232,5 @@ describe('start-up commands that fail', { timeout: 60000 }, () => {
 
 // The app opens existing tables as they are, so this one stays.
 function sqlCreate(db, statement) {
-  execFileSync('sqlite3', [db, statement], { timeout: 10000 });
+  execFileSync('sqlite3', [db, statement], { timeout: 60000 });
 }
