@@ -4,12 +4,18 @@ export const figure = (what, ms, goal = null) => ({ what, ms, goal });
 
 export const overGoal = (f) => f.goal !== null && !(f.ms < f.goal);
 
-// The figure's value as printed, marked * when over its goal.
-export const valueText = (f) => (f && Number.isFinite(f.ms) ? `${f.ms.toFixed(f.ms < 10 ? 2 : 0)}${overGoal(f) ? '*' : ''}` : '-');
+// Milliseconds with the digits that mean something at their size.
+const msText = (ms) => ms.toFixed(ms < 1 ? 2 : ms < 10 ? 1 : 0);
+
+// The figure's value in a column, marked * when over its goal.
+export const valueText = (f) => (f && Number.isFinite(f.ms) ? `${msText(f.ms)}${overGoal(f) ? '*' : ''}` : '-');
 
 // One line for a figure: its value, its goal and whether it is over it.
 export function figureLine(f, width = 0) {
-  const value = Number.isFinite(f.ms) ? `${f.ms.toFixed(f.ms < 10 ? 2 : 0)} ms` : 'no figure';
+  const value = Number.isFinite(f.ms) ? `${msText(f.ms)} ms` : 'no figure';
   const goal = f.goal === null ? '' : `   goal < ${f.goal} ms${overGoal(f) ? '   OVER' : ''}`;
   return `  ${f.what.padEnd(width)}  ${value.padStart(10)}${goal}`;
 }
+
+// A report's heading: its title and the load it was taken under.
+export const heading = (report) => `${report.title} (load ${report.load_average_1min})`;

@@ -5,7 +5,7 @@ import { writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { ARTIFACTS } from '../harness.mjs';
-import { figureLine } from './figures.mjs';
+import { figureLine, heading } from './figures.mjs';
 
 export { figure } from './figures.mjs';
 
@@ -22,5 +22,5 @@ export function reportBench(name, title, figures, detail = {}) {
   };
   writeFileSync(join(ARTIFACTS(), `bench-${name}.json`), JSON.stringify(report, null, 2));
   const width = Math.max(...figures.map((f) => f.what.length));
-  console.log([`${title} (load ${report.load_average_1min})`, ...figures.map((f) => figureLine(f, width))].join('\n'));
+  console.log([heading(report), ...figures.map((f) => figureLine(f, width))].join('\n'));
 }

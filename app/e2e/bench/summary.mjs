@@ -6,7 +6,7 @@
 //   node app/e2e/bench/summary.mjs ARTEFACT_DIR [ARTEFACT_DIR...]
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { figureLine, valueText } from './figures.mjs';
+import { figureLine, heading, valueText } from './figures.mjs';
 
 const dirs = process.argv.slice(2);
 if (dirs.length === 0) {
@@ -27,12 +27,13 @@ if (files.length === 0) console.log('no bench figures in', dirs.join(' '));
 for (const file of files) {
   const reports = runs.map((r) => r[file]);
   const first = reports.find(Boolean);
-  console.log(`\n${first.title}`);
   if (dirs.length === 1) {
+    console.log(`\n${heading(first)}`);
     const width = Math.max(...first.figures.map((f) => f.what.length));
     for (const f of first.figures) console.log(figureLine(f, width));
     continue;
   }
+  console.log(`\n${first.title}`);
   const heads = reports.map((r, i) => (r ? r.settings || '(default)' : dirs[i]));
   const width = Math.max(...first.figures.map((f) => f.what.length));
   const cols = heads.map((h) => Math.max(h.length, 8));
