@@ -1,7 +1,8 @@
 // A shop's vehicle library for the journeys: thousands of vehicles with four
 // shocks each, stored before the app starts by the vorrel-invoke beside the
-// app's executable (the same commands the page sends, without a window), and
-// the list's rows as the page draws them.
+// app's executable (the same commands the page sends, without a window); the
+// list's rows as the page draws them, and the steps a shop waits for, run
+// with what each cost the page in time and in rows drawn.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -62,7 +63,6 @@ export function growingLibrary(workDir) {
 
 // In the page: the drawn row of the list whose first cell reads `text`, or undefined.
 export const ROW = `const rowOf = (text) => [...document.querySelectorAll('main.content tr')].find((r) => r.cells[0]?.textContent === text);`;
-export const rowText = (v) => `${v.make} ${v.model} ${v.year ?? ''}`.trimEnd();
 export const EDITOR_OPEN = `[...document.querySelectorAll('main.content h2')].some((h) => /^(New|Edit) vehicle$/.test(h.textContent))`;
 // In the page: the texts of the drawn rows, in order.
 export const DRAWN = `return [...document.querySelectorAll('main.content tbody tr:not(.spacer)')].map((r) => r.cells[0].textContent);`;
@@ -71,7 +71,7 @@ export const DRAWN = `return [...document.querySelectorAll('main.content tbody t
 export const SCROLL_TO = (where) => `const m = document.querySelector('main.content'); m.scrollTop = ${where};
   return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(m.scrollTop))));`;
 // The list's heading reads `count` vehicles and the row reading `top` is drawn.
-export const listShown = (count, top) =>
+const listShown = (count, top) =>
   `${ROW} return [...document.querySelectorAll('main.content h2')].some((h) => h.textContent === ${JSON.stringify(`Vehicles (${count})`)}) && !!rowOf(${JSON.stringify(top)});`;
 const button = (row, text) => `${ROW} [...rowOf(${JSON.stringify(row)}).querySelectorAll('button')].find((b) => b.textContent === ${JSON.stringify(text)}).click();`;
 
@@ -137,7 +137,6 @@ export async function libraryStep(session, { act, done }) {
      delete window.__VORREL_RENDERS__;
      ${act}`,
     done,
-    60000,
   );
   // Two frames more: the window of rows the list works out after drawing is drawn too.
   const step = await session.execute(`return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => {
