@@ -16,7 +16,7 @@ export const ARTIFACTS = () => env('VORREL_ARTIFACTS');
 // Settings every start of the app gets, as NAME=value words in
 // VORREL_APP_ENV: the bench runs its journeys once per setting so.
 const appEnv = () =>
-  Object.fromEntries((process.env.VORREL_APP_ENV ?? '').split(/\s+/).filter(Boolean).map((w) => [w.slice(0, w.indexOf('=')), w.slice(w.indexOf('=') + 1)]));
+  Object.fromEntries((process.env.VORREL_APP_ENV ?? '').split(/\s+/).filter((w) => w.indexOf('=') > 0).map((w) => [w.slice(0, w.indexOf('=')), w.slice(w.indexOf('=') + 1)]));
 
 let launches = 0;
 

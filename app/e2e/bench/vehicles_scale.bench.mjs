@@ -3,7 +3,7 @@
 // keystroke in the editor, a save from the top and from the bottom of the
 // list, a clone and a delete, each from the click to the drawn result, and
 // the page's own share of it after the last command's answer.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { endSession, launch, newDataHome } from '../harness.mjs';
 import { DRAWN, STEPS, SCROLL_TO, copyOf, editRow, growingLibrary, libraryStep } from '../library.mjs';
 import { openScreen, percentiles, saveShot, waitForReady } from '../page.mjs';
