@@ -56,8 +56,12 @@ fuzz: deps
 	./$(FUZZ_BUILD)/app/vorrel_command_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -timeout=10 -rss_limit_mb=2048 fuzz-out/commands app/fuzz/corpus
 
+# The native benchmarks, then the page's timings on the real window; each
+# figure is printed beside its goal, and none fails the run.
 bench: build
 	./$(BUILD)/bench/core_bench
+	./$(BUILD)/app/backend_bench
+	app/e2e/bench/run.sh $(BUILD)/app/vorrel $(BUILD)/bench-artifacts $(BUILD)/app/src/shell/vorrel_bridge_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

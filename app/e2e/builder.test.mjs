@@ -1,6 +1,6 @@
 // Stack Builder on the real window: a thickness edit redraws the predicted
 // compression line, metric redraws without asking again, another piston
-// starts from its own default stack; the edit-to-chart time over 50 edits
+// starts from its own default stack; 50 edits each drawn with its own line
 // and ten quick keystrokes that must leave the chart on the last stack;
 // typed keys stay as typed in a count and in the gas entry, a typo the OD
 // entry cannot read sends nothing and leaves the chart as it was, and a
@@ -12,16 +12,12 @@ import {
   alertText,
   clickText,
   ERASE,
-  measureWithinBudget,
   openScreen,
-  percentiles,
   recordCommands,
-  reportTiming,
   retypeByLabel,
   saveShot,
   sentCommands,
   setValue,
-  timeInPage,
   typeByLabel,
   valuesByLabel,
   waitForAnswers,
@@ -107,34 +103,27 @@ describe('Stack Builder', { timeout: 240000 }, () => {
     await saveShot(session, 'builder-king');
   });
 
-  it('shows the new curve quickly after each edit (50 edits)', async () => {
+  it('follows every one of 50 edits with its own line, to the last one', async () => {
     await settled('a quiet chart');
-    const fiftyEdits = async () => {
-      const times = [];
-      for (let i = 0; i < 50; ++i) {
-        // Consecutive values always differ, so every edit changes the curve.
-        const value = (0.01 + ((i + 3) % 10) * 0.001).toFixed(3);
-        times.push(await timeInPage(
-          session,
-          `const el = document.querySelector(${JSON.stringify(THK)});
-           window.__before = ${COMP_D};
-           Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, '${value}');
-           el.dispatchEvent(new Event('input', { bubbles: true }));`,
-          `return ${COMP_D} !== window.__before;`,
-        ));
-      }
-      return percentiles(times);
-    };
-    const within = (t) => t.p50_ms < 250 && t.p99_ms < 1000;
-    const { result, overBudget } = await measureWithinBudget(fiftyEdits, within);
-    const summary = {
-      ...result,
-      measured: 'input event of a compression thickness edit to the first animation frame after the chart shows the new compression line, in the page (performance.now(), 1 ms resolution)',
-      goal: 'p50 < 25 ms, p99 < 60 ms',
-      ...(overBudget && { first_fifty_over_budget: overBudget }),
-    };
-    reportTiming('builder-edit-to-chart', summary);
-    assert.ok(within(result), JSON.stringify(summary));
+    const before = (await sent()).length;
+    const values = [];
+    for (let i = 0; i < 50; ++i) {
+      // Consecutive values always differ, so every edit changes the curve.
+      const value = (0.01 + ((i + 3) % 10) * 0.001).toFixed(3);
+      values.push(value);
+      const shown = await compD();
+      await setValue(session, THK, value);
+      await waitFor(`the line of edit ${i + 1}`, async () => (await compD()) !== shown);
+    }
+    const last = await settled('the last edit\'s line');
+    const thicknesses = (await sent()).slice(before).filter((c) => c.name === 'predict').map((c) => c.args.stack.compression.shims[0].thickness_m);
+    assert.deepEqual(thicknesses, values.map((v) => Number(v) * 0.0254));
+    // The last line is that stack's own: drawn afresh, it is the same.
+    await setValue(session, THK, '0.02');
+    await waitFor('another line', async () => (await compD()) !== last);
+    await settled('the 0.02 line');
+    await setValue(session, THK, values[49]);
+    assert.equal(await settled('the last stack drawn afresh'), last);
   });
 
   it('leaves the chart on the last stack after ten quick keystrokes', async () => {

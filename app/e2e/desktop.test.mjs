@@ -24,7 +24,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The first page of a PDF at 72 dpi (one pixel a point), as RGB pixels.
 function renderFirstPage(pdf, root) {
-  execFileSync('pdftoppm', ['-r', '72', '-f', '1', '-l', '1', '-singlefile', pdf, root], { timeout: 30000 });
+  execFileSync('pdftoppm', ['-r', '72', '-f', '1', '-l', '1', '-singlefile', pdf, root], { timeout: 60000 });
   const ppm = readFileSync(`${root}.ppm`);
   const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString('latin1'));
   assert.ok(header, 'pdftoppm wrote a binary PPM');
@@ -189,7 +189,7 @@ describe('the desktop file chooser and print dialog', { timeout: 300000, skip: !
     assert.match(readFileSync(pdf, 'latin1').slice(-1024), /%%EOF\s*$/);
     copyFileSync(pdf, join(ARTIFACTS(), 'setup-sheet.pdf'));
     // A picture of the page to look at, and a check that nothing on it is a black box.
-    execFileSync('pdftoppm', ['-r', '96', '-f', '1', '-l', '1', '-singlefile', '-png', pdf, join(ARTIFACTS(), 'setup-sheet-page1')], { timeout: 30000 });
+    execFileSync('pdftoppm', ['-r', '96', '-f', '1', '-l', '1', '-singlefile', '-png', pdf, join(ARTIFACTS(), 'setup-sheet-page1')], { timeout: 60000 });
     const black = largestBlackSquare(renderFirstPage(pdf, join(data.documents, 'page1')));
     assert.ok(black.side < 4, `a ${black.side} pt square of pure black ends at (${black.x}, ${black.y}) pt on the printed page`);
   });

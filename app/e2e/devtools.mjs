@@ -76,7 +76,7 @@ export async function inspectPage(host, port, onEvent = () => {}) {
   const path = await waitFor('a page on the inspector server', async () => {
     const html = await (await fetch(`http://${host}:${port}/`)).text();
     return html.match(/'Main\.html\?ws=' \+ window\.location\.host \+ '([^']+)'/)?.[1];
-  }, 20000, 100);
+  }, 60000, 100);
   let page = null;
   let seq = 0;
   const waiting = new Map();
@@ -92,7 +92,7 @@ export async function inspectPage(host, port, onEvent = () => {}) {
     if (inner.error) w.reject(new Error(inner.error.message));
     else w.resolve(inner.result);
   });
-  await waitFor('the page target', () => page, 10000);
+  await waitFor('the page target', () => page);
   const call = (method, params = {}) =>
     new Promise((resolve, reject) => {
       const id = ++seq;
@@ -125,7 +125,7 @@ export async function startInspected(data, extra = {}, onEvent = undefined) {
   const app = startDirect(data, { ...extra, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
   try {
     const page = await inspectPage('127.0.0.1', port, onEvent);
-    await waitFor('the page to be ready', () => page.evaluate(READY), 20000, 100);
+    await waitFor('the page to be ready', () => page.evaluate(READY), 60000, 100);
     return { app, page, port };
   } catch (err) {
     await stopDirect(app);

@@ -60,7 +60,7 @@ describe('file choosers by keyboard', { timeout: 180000 }, () => {
     waitFor(`the chooser opened by ${key === ENTER ? 'Enter' : 'Space'} and answered`, async () => {
       const now = (await chooserState()).heard;
       return now.join() === heard.join() && now;
-    }, 15000);
+    });
 
   async function opensWithBothKeys(name) {
     const state = await chooserState();

@@ -71,7 +71,7 @@ export async function ok(p) {
 // Seeds the pistons and stores each truck with a coilover on the corners
 // given (the last truck stored lists first), then reloads the page.
 export async function storeTrucks(session, trucks) {
-  await waitFor('start-up', async () => (await session.findAll('main.content .loading')).length === 0, 20000);
+  await waitFor('start-up', async () => (await session.findAll('main.content .loading')).length === 0);
   await ok(invokeInPage(session, 'seed_defaults'));
   for (const { vehicle, corners = CORNERS } of trucks) {
     await ok(invokeInPage(session, 'save_vehicle', { vehicle }));
@@ -81,5 +81,5 @@ export async function storeTrucks(session, trucks) {
   }
   await session.cmd('POST', '/refresh', {});
   await waitFor('start-up after reload', async () =>
-    session.execute('return !!document.querySelector("main.content h1") && !document.querySelector("main.content .loading")'), 20000);
+    session.execute('return !!document.querySelector("main.content h1") && !document.querySelector("main.content .loading")'));
 }

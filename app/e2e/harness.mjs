@@ -3,7 +3,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, closeSync, mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Session, waitFor } from './webdriver.mjs';
+import { HANG_MS, Session, waitFor } from './webdriver.mjs';
 import { windowPng, windowsOf } from './x11.mjs';
 
 export const IDENTIFIER = 'com.vorrel.app';
@@ -13,6 +13,10 @@ const env = (name) => {
   return v;
 };
 export const ARTIFACTS = () => env('VORREL_ARTIFACTS');
+// Settings every start of the app gets, as NAME=value words in
+// VORREL_APP_ENV: the bench runs its journeys once per setting so.
+const appEnv = () =>
+  Object.fromEntries((process.env.VORREL_APP_ENV ?? '').split(/\s+/).filter((w) => w.indexOf('=') > 0).map((w) => [w.slice(0, w.indexOf('=')), w.slice(w.indexOf('=') + 1)]));
 
 let launches = 0;
 
@@ -47,7 +51,7 @@ export function newDataHome(name, prepare) {
 export async function launch(data, binary = env('VORREL_BIN'), extraEnv = {}) {
   const wrapper = join(env('VORREL_WORK'), `vorrel-${launches}.sh`);
   data.pidFile = `${wrapper}.pid`;
-  const vars = { XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, ...extraEnv };
+  const vars = { XDG_DATA_HOME: data.home, XDG_CONFIG_HOME: data.config, ...appEnv(), ...extraEnv };
   const assignments = Object.entries(vars)
     .map(([k, v]) => `${k}='${v}'`)
     .join(' ');
@@ -72,7 +76,7 @@ export async function launch(data, binary = env('VORREL_BIN'), extraEnv = {}) {
 export async function screenshot(session) {
   await session.execute('return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));');
   const pid = Number(readFileSync(session.data.pidFile, 'utf8').trim());
-  const win = await waitFor(`the window of ${pid}`, () => windowsOf(pid)[0], 10000);
+  const win = await waitFor(`the window of ${pid}`, () => windowsOf(pid)[0]);
   return windowPng(win);
 }
 
@@ -83,6 +87,7 @@ export const directEnv = (data, extra = {}) => ({
   XDG_DATA_HOME: data.home,
   XDG_CONFIG_HOME: data.config,
   GSETTINGS_BACKEND: 'memory',
+  ...appEnv(),
   ...extra,
 });
 
@@ -111,7 +116,7 @@ export const downloadLines = (data) => readFileSync(data.stderr, 'utf8').match(/
 
 // Waits for the line the shell writes once the download to path is saved:
 // the file is under its name a moment before, its private folder not yet removed.
-export const downloadSaved = (data, path, timeoutMs = 30000) =>
+export const downloadSaved = (data, path, timeoutMs = HANG_MS) =>
   waitFor(`the saved line of ${path}`, () => downloadLines(data).includes(`download saved: ${path}`), timeoutMs);
 
 // Whether the application of this data home still runs (a zombie left for
@@ -137,16 +142,16 @@ export async function endSession(session, data) {
     while (appRunning(data) && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
     return !appRunning(data);
   };
-  if (await ended(10000)) return true;
+  if (await ended(HANG_MS)) return true;
   try {
     process.kill(Number(readFileSync(data.pidFile, 'utf8').trim()), 'SIGKILL');
   } catch {}
-  await ended(10000);
+  await ended(HANG_MS);
   return false;
 }
 
 export function sql(dbPath, query) {
-  return execFileSync('sqlite3', ['-readonly', dbPath, query], { encoding: 'utf8', timeout: 10000 }).trim();
+  return execFileSync('sqlite3', ['-readonly', dbPath, query], { encoding: 'utf8', timeout: HANG_MS }).trim();
 }
 
 // Calls a command through the page's bridge; resolves with

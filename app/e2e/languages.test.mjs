@@ -41,7 +41,7 @@ async function shownIn(session, label) {
      el.blur(); el.focus(); el.select(); return true;`,
     [label],
   );
-  return waitFor(`the text of ${label} selected`, () => selectionText(), 10000, 50);
+  return waitFor(`the text of ${label} selected`, () => selectionText(), 60000, 50);
 }
 
 for (const [lang, name] of [['de_DE.UTF-8', 'German'], ['fr_FR.UTF-8', 'French']]) {
@@ -92,7 +92,7 @@ for (const [lang, name] of [['de_DE.UTF-8', 'German'], ['fr_FR.UTF-8', 'French']
 
     it('refuses pasted rows with decimal commas, stores no run, and then imports rows with points', async () => {
       await openScreen(session, 'Valving Session');
-      await waitForPanel(session, 'Target — corner', true, 30000);
+      await waitForPanel(session, 'Target — corner', true);
       await clickText(session, 'Suggest stack');
       await waitForPanel(session, 'Suggested stack (buildable)', true, 60000);
       await recordCommands(session);

@@ -45,7 +45,7 @@ async function shootScrolled(session, css, name) {
   await session.execute('document.querySelector(arguments[0]).scrollTop = 0; return true;', [css]);
 }
 
-const drawn = (session, css) => waitFor(css, () => session.execute('return !!document.querySelector(arguments[0]);', [css]), 30000);
+const drawn = (session, css) => waitFor(css, () => session.execute('return !!document.querySelector(arguments[0]);', [css]));
 
 for (const { zoom, shots } of SETTINGS) {
   describe(`large text at ${zoom * 100} %`, { timeout: 600000 }, () => {

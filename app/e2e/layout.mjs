@@ -122,7 +122,7 @@ export async function pressTab(session, look = 'return null;') {
     const seen = (() => { ${look} })();
     return new Promise((resolve) => {
       let last = '', still = 0;
-      const end = performance.now() + 3000;
+      const end = performance.now() + 60000;
       const frame = () => {
         const r = JSON.stringify(el.getBoundingClientRect());
         still = r === last ? still + 1 : 0;

@@ -51,7 +51,7 @@ const editLoop = (count, offset) => `(async () => {
     // 0.010 to 0.029 in: every edit a new stack and a new line.
     setter.call(input, (0.01 + ((${offset} + i) % 20) * 0.001).toFixed(3));
     input.dispatchEvent(new Event('input', { bubbles: true }));
-    const end = performance.now() + 5000;
+    const end = performance.now() + 60000;
     while (line() === before) {
       if (performance.now() > end) throw new Error('no redraw after edit ' + (${offset} + i));
       await frame();
@@ -69,7 +69,7 @@ describe('a long Stack Builder session', { timeout: 600000 }, () => {
   before(async () => {
     ({ app, page } = await startInspected(data));
     await page.evaluate(`[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent.trim() === 'Stack Builder').click()`);
-    await waitFor('the first curve', () => page.evaluate(`!!document.querySelector('main.content .recharts-line-curve')`), 15000, 100);
+    await waitFor('the first curve', () => page.evaluate(`!!document.querySelector('main.content .recharts-line-curve')`), 60000, 100);
     webPid = webkitProcessOf(app.pid, 'WebKitWebProces');
     assert.ok(webPid, 'no web process found');
   });

@@ -3,7 +3,7 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { ARTIFACTS, screenshot } from './harness.mjs';
-import { waitFor } from './webdriver.mjs';
+import { HANG_MS, waitFor } from './webdriver.mjs';
 
 // In the page: el, the index-th element matching css whose trimmed text is
 // exactly `text`, from the arguments [css, text, index].
@@ -53,7 +53,7 @@ export function textOf(session, css) {
 // chart); null while none is shown.
 export const alertText = (session) => textOf(session, 'main.content [role=alert]');
 
-export function waitForText(session, css, pattern, timeoutMs = 15000) {
+export function waitForText(session, css, pattern, timeoutMs = HANG_MS) {
   return waitFor(`${css} to read ${pattern}`, async () => {
     const t = await textOf(session, css);
     return t !== null && (pattern instanceof RegExp ? pattern.test(t) : t.includes(pattern)) && t;
@@ -70,7 +70,7 @@ export async function saveShot(session, name) {
 // clock stops at the first animation frame after `done` (a script body
 // returning a truthy value) holds, checked on every DOM change. Answers
 // milliseconds, or throws when `done` does not hold within timeoutMs.
-export function timeInPage(session, act, done, timeoutMs = 10000) {
+export function timeInPage(session, act, done, timeoutMs = HANG_MS) {
   return session.execute(
     `const [act, done, timeoutMs] = arguments;
      const actFn = new Function(act), doneFn = new Function(done);
@@ -101,16 +101,6 @@ export function percentiles(xs) {
   return { n: s.length, p50_ms: at(50), p99_ms: at(99), max_ms: s[s.length - 1] };
 }
 
-// Measures once (measure() answers a result) and once more if the result is
-// over its budget (within(result) is false): a busy machine's stall seldom
-// comes twice, a slow path is slow every time. Answers the result that
-// counts, the last, with the one over budget before it (or null).
-export async function measureWithinBudget(measure, within) {
-  const first = await measure();
-  if (within(first)) return { result: first, overBudget: null };
-  return { result: await measure(), overBudget: first };
-}
-
 // Writes a timing summary beside the screenshots and prints it.
 export function reportTiming(name, summary) {
   writeFileSync(join(ARTIFACTS(), `${name}.json`), JSON.stringify(summary, null, 2));
@@ -122,7 +112,7 @@ export const READY = `(() => {
   const m = document.querySelector('main.content');
   return !!m && m.textContent.trim() !== 'Loading core…';
 })()`;
-export function waitForReady(session, timeoutMs = 20000) {
+export function waitForReady(session, timeoutMs = HANG_MS) {
   return waitFor('the page to be ready', () => session.execute(`return ${READY};`), timeoutMs);
 }
 
@@ -196,7 +186,7 @@ export function panelText(session, heading) {
 }
 
 // Waits until the panel headed `heading` is shown (or, with present false, gone); answers its text.
-export function waitForPanel(session, heading, present = true, timeoutMs = 15000) {
+export function waitForPanel(session, heading, present = true, timeoutMs = HANG_MS) {
   return waitFor(`the "${heading}" panel ${present ? 'shown' : 'gone'}`, async () => {
     const t = await panelText(session, heading);
     return present ? t : t === null;
@@ -259,7 +249,7 @@ export const sentCommands = (session) => session.execute('return window.__sent')
 // answer and none went out over the next two animation frames: what an
 // answer sets off (the render, an effect that sends the next command) has
 // happened by then.
-export function waitForAnswers(session, what = 'the answers', timeoutMs = 15000) {
+export function waitForAnswers(session, what = 'the answers', timeoutMs = HANG_MS) {
   return waitFor(what, () =>
     session.execute(`const sent = window.__sent.length;
       const idle = () => window.__inFlight.size === 0 && window.__sent.length === sent;

@@ -43,7 +43,7 @@ describe('Shocks & Pistons', { timeout: 180000 }, () => {
   it('saves the export as vorrel-calibration.json in the download directory, never over an older one', async () => {
     await clickText(session, 'Export calibration');
     await waitForText(session, 'main.content .warn', 'Exported calibration backup.');
-    const text = await waitFor('the saved file', () => readFileSync(exported, 'utf8'), 10000);
+    const text = await waitFor('the saved file', () => readFileSync(exported, 'utf8'));
     const backup = JSON.parse(text);
     assert.equal(backup.version, 1);
     assert.equal(backup.pistons.length, 6);
@@ -55,7 +55,7 @@ describe('Shocks & Pistons', { timeout: 180000 }, () => {
 
     await clickText(session, 'Export calibration');
     const second = join(data.downloads, 'vorrel-calibration (1).json');
-    await waitFor('the second file', () => readFileSync(second, 'utf8') === text, 10000);
+    await waitFor('the second file', () => readFileSync(second, 'utf8') === text);
     await downloadSaved(data, second);
     assert.deepEqual(readdirSync(data.downloads).sort(), ['vorrel-calibration (1).json', 'vorrel-calibration.json']);
     await saveShot(session, 'pistons-exported');

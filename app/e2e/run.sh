@@ -29,7 +29,7 @@ PORT=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{
 WebKitWebDriver --port="$PORT" >"$ARTIFACTS/webdriver.log" 2>&1 &
 DRIVER_PID=$!
 node -e '
-  const url = process.argv[1], end = Date.now() + 10000;
+  const url = process.argv[1], end = Date.now() + 60000;
   (async () => {
     for (;;) {
       try { if ((await fetch(url)).ok) return; } catch {}

@@ -58,8 +58,8 @@ describe('a screen that cannot be drawn', { timeout: 300000 }, () => {
 
   it('draws the target of a vehicle of next to no mass', async () => {
     // Start-up selected the one vehicle: its target is shown and charted.
-    await waitForPanel(session, 'Target — corner', true, 30000);
-    await waitFor('the target curve drawn', async () => (await drawnLines(session)) === 2, 30000);
+    await waitForPanel(session, 'Target — corner', true);
+    await waitFor('the target curve drawn', async () => (await drawnLines(session)) === 2);
     assert.equal(await alertText(session), null);
     await saveShot(session, 'screen-error-1-tiny-target');
   });
@@ -68,7 +68,7 @@ describe('a screen that cannot be drawn', { timeout: 300000 }, () => {
     await session.execute(BREAK_TARGETS);
     // Another corner asks for its target again.
     await clickText(session, 'FR', '.corner-pills .cp');
-    const message = await waitFor('the message in the screen', () => alertText(session), 30000);
+    const message = await waitFor('the message in the screen', () => alertText(session));
     assert.match(message, /^This screen could not be drawn: .+\. The other screens still work; opening this one again tries again\.$/);
     assert.ok(await textOf(session, 'aside.sidebar'), 'the sidebar is still there');
     await saveShot(session, 'screen-error-2-message');
@@ -80,15 +80,15 @@ describe('a screen that cannot be drawn', { timeout: 300000 }, () => {
     await waitForText(session, 'main.content', /EDIT VEHICLE/i);
     assert.deepEqual(await retypeByLabel(session, 'Front axle', '1150'), ['1150', false]);
     await clickText(session, 'Save vehicle');
-    await waitFor('the editor closed', async () => !(await textOf(session, 'main.content')).includes('Save vehicle'), 30000);
+    await waitFor('the editor closed', async () => !(await textOf(session, 'main.content')).includes('Save vehicle'));
     const mass = JSON.parse(sql(data.db, "SELECT json_extract(json, '$.mass') FROM vehicles WHERE id = 'veh-tiny'"));
     assert.equal(mass.AxleSplit.front_axle_kg, 1150);
 
     // With answers it can draw, the next visit draws the screen.
     await session.execute('window.__breakTargets = false; return true;');
     await openScreen(session, 'Valving Session');
-    await waitForPanel(session, 'Target — corner', true, 30000);
-    await waitFor('the target curve drawn', async () => (await drawnLines(session)) === 2, 30000);
+    await waitForPanel(session, 'Target — corner', true);
+    await waitFor('the target curve drawn', async () => (await drawnLines(session)) === 2);
     assert.equal(await alertText(session), null);
     await saveShot(session, 'screen-error-3-mended');
   });

@@ -20,7 +20,7 @@ expect_fatal() {
   local name=$1 text=$2 data=$3
   shift 3
   local err=$WORK/$name.err status
-  env "$@" XDG_DATA_HOME="$data" timeout 30 "$VORREL" 2>"$err" >/dev/null
+  env "$@" XDG_DATA_HOME="$data" timeout 60 "$VORREL" 2>"$err" >/dev/null
   status=$?
   if [[ $status -ne 101 ]] || ! grep -q "^$text: ." "$err"; then
     echo "FAIL $name: status $status, stderr:" >&2
@@ -51,9 +51,9 @@ popd >/dev/null
 
 # A first start creates the missing parents and the database in them.
 fresh=$WORK/fresh/a/b
-XDG_DATA_HOME=$fresh timeout 60 "$VORREL" >/dev/null 2>"$WORK/fresh.err" &
+XDG_DATA_HOME=$fresh timeout 120 "$VORREL" >/dev/null 2>"$WORK/fresh.err" &
 pid=$!
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   [[ -s "$fresh/$IDENT/vorrel.sqlite" ]] && break
   sleep 0.1
 done
@@ -100,12 +100,12 @@ db=$single/$IDENT/vorrel.sqlite
 # Started directly, not under timeout: the ids are the applications' own.
 XDG_DATA_HOME=$single "$VORREL" >/dev/null 2>"$WORK/first.err" &
 first=$!
-if waits 30 has_window "$first" && waits 30 seeded "$db"; then
+if waits 60 has_window "$first" && waits 60 seeded "$db"; then
   before=$(db_state "$db")
   XDG_DATA_HOME=$single "$VORREL" >/dev/null 2>"$WORK/second.err" &
   second=$!
   most=0
-  end=$((SECONDS + 30))
+  end=$((SECONDS + 60))
   while kill -0 "$second" 2>/dev/null && ((SECONDS < end)); do
     n=$(windows "$second")
     ((n > most)) && most=$n
@@ -127,7 +127,7 @@ if waits 30 has_window "$first" && waits 30 seeded "$db"; then
     echo "ok   second_start: $text (status $status), one window, database untouched"
   fi
   # Settled before the shell starts: without a display it ends the same way.
-  XDG_DATA_HOME=$single DISPLAY= timeout 15 "$VORREL" >/dev/null 2>"$WORK/second_nodisplay.err"
+  XDG_DATA_HOME=$single DISPLAY= timeout 60 "$VORREL" >/dev/null 2>"$WORK/second_nodisplay.err"
   status=$?
   if [[ $status -ne 1 ]] || ! grep -qx "Vorrel is already running with this data directory" "$WORK/second_nodisplay.err"; then
     fail "second_start_before_the_shell: status $status, stderr: $(cat "$WORK/second_nodisplay.err")"
@@ -139,7 +139,7 @@ if waits 30 has_window "$first" && waits 30 seeded "$db"; then
   wait "$first" 2>/dev/null
   XDG_DATA_HOME=$single "$VORREL" >/dev/null 2>"$WORK/third.err" &
   third=$!
-  if waits 30 has_window "$third"; then
+  if waits 60 has_window "$third"; then
     echo "ok   start_after_a_kill: the data directory is free again"
   else
     fail "start_after_a_kill: no window; stderr: $(cat "$WORK/third.err")"

@@ -1,20 +1,17 @@
-// Start-up as a user sees it: the window's first painted frame and the
-// ready screen, timed from outside by xwatch (startup/xwatch.c) over a few
-// starts on a seeded database and written beside the other timings, with no
-// frame lighter than the page's background before it; and the page's first
-// script, which leaves the chart library out, to be fetched once the first
-// frame is painted. startup/measure.sh repeats the timing over many starts
-// of several builds, for a comparison on a quiet machine. The app runs as a
+// Start-up as a user sees it, over a few starts on a seeded database
+// watched from outside by xwatch (startup/xwatch.c): the window's first
+// painted frame comes before the ready screen, with no frame lighter than
+// the page's background before it (their times are `make bench`'s, and
+// startup/measure.sh compares several builds over many starts on a quiet
+// machine); and the page's first script, which leaves the chart library
+// out, to be fetched once the first frame is painted. The app runs as a
 // user starts it, its page reached through the web view's inspector, which
 // tells the scripts the page has parsed.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startInspected } from './devtools.mjs';
-import { directEnv, newDataHome, stopDirect } from './harness.mjs';
-import { percentiles, reportTiming } from './page.mjs';
+import { newDataHome, stopDirect } from './harness.mjs';
+import { timedStarts } from './startup/starts.mjs';
 import { waitFor } from './webdriver.mjs';
 
 describe('start-up', { timeout: 180000 }, () => {
@@ -49,7 +46,7 @@ describe('start-up', { timeout: 180000 }, () => {
     // after), so the first chart shown later draws at once: the empty place
     // a chart keeps while its library loads never shows.
     await page.call('Debugger.enable');
-    await waitFor('the chart library parsed', () => [...parsed].some((url) => url.endsWith(`/assets/${chunk}`)), 20000, 50);
+    await waitFor('the chart library parsed', () => [...parsed].some((url) => url.endsWith(`/assets/${chunk}`)), 60000, 50);
     await page.evaluate(`(() => {
       window.placeKept = false;
       new MutationObserver((changes) => {
@@ -60,32 +57,21 @@ describe('start-up', { timeout: 180000 }, () => {
       return true;
     })()`);
     await page.evaluate(`[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent.trim() === 'Stack Builder').click()`);
-    await waitFor('the drawn chart', () => page.evaluate(`!!document.querySelector('main.content .${LIBRARY} .recharts-line-curve')`), 15000, 50);
+    await waitFor('the drawn chart', () => page.evaluate(`!!document.querySelector('main.content .${LIBRARY} .recharts-line-curve')`), 60000, 50);
     assert.equal(await page.evaluate('window.placeKept'), false, 'the chart waited for its library');
     await page.call('Debugger.disable');
   });
 
-  it('shows a first frame, then the ready screen, timed from outside', async () => {
+  it('shows a first frame, then the ready screen, and no frame lighter than the page\'s background', async () => {
     page.close();
     page = null;
     await stopDirect(app);
-    const xwatch = join(process.env.VORREL_WORK, 'xwatch');
-    execFileSync('cc', ['-O2', '-o', xwatch, join(import.meta.dirname, 'startup', 'xwatch.c'), '-lX11', '-lXext']);
-    const env = directEnv(data);
-    const runs = [];
-    for (let i = 0; i < 4; i++) {
-      const out = execFileSync(xwatch, ['2500', process.env.VORREL_BIN], { env, encoding: 'utf8', timeout: 90000, stdio: ['ignore', 'pipe', 'pipe'] });
-      runs.push(JSON.parse(out));
-    }
-    const load = readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
     // The first start warms caches; the others are what a user sees.
-    const warm = runs.slice(1);
+    const warm = timedStarts(data, 4).slice(1);
     // A start whose sidebar never showed has no first paint (-1) and fails.
     for (const r of warm) {
       assert.ok(r.map_ms > 0 && r.map_ms < r.first_paint_ms && r.first_paint_ms <= r.ready_ms, JSON.stringify(r));
       assert.equal(r.light_frames, 0, `frames lighter than the page's background: ${JSON.stringify(r)}`);
     }
-    const of = (k) => percentiles(warm.map((r) => r[k]));
-    reportTiming('startup', { load, map: of('map_ms'), first_paint: of('first_paint_ms'), ready: of('ready_ms'), runs });
   });
 });

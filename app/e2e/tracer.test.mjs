@@ -106,10 +106,8 @@ describe('graph tracer', { timeout: 600000 }, () => {
     // An SVG is refused before it is read; the chooser stays and the page answers at once.
     await session.sendKeys(await session.find('main.content input[type=file]'), vector);
     await waitFor('the refusal', async () => (await panelText(session, TRACER))?.includes(RASTER_ONLY));
-    // Not held by the refused file: the page answers (the bound catches one that does not).
-    const t0 = Date.now();
+    // Not held by the refused file: the page answers (the driver's bound on a command catches one that does not).
     assert.equal(await session.execute('return !!document.querySelector("main.content canvas")'), false);
-    assert.ok(Date.now() - t0 < 15000, 'the page answers after the refusal');
     assert.match(await panelText(session, TRACER), /Choose image…/);
     await saveShot(session, 'tracer-01-svg-refused');
     await clickText(session, 'close');

@@ -343,7 +343,7 @@ describe('vehicle library', { timeout: 300000 }, () => {
     await clickInRow(session, 'Toyota Tacoma 2019', 'edit');
     await waitFor('the editor', async () => (await editorHeading(session)) === 'Edit vehicle');
     await clickInRow(session, 'Ford Bronco', 'edit');
-    await waitFor('the editor to hide', async () => (await editorHeading(session)) === null, 3000);
+    await waitFor('the editor to hide', async () => (await editorHeading(session)) === null);
     // Once the two shock reads have answered, the panel still stays hidden.
     await waitForAnswers(session, 'the shock reads');
     assert.equal(await editorHeading(session), null);

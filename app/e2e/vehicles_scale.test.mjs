@@ -1,59 +1,24 @@
-// The Vehicle Library at a shop's scale: 100, 1,000 and 5,000 stored
-// vehicles with four shocks each. Times, in the page, opening the screen,
-// saving a vehicle from the top and from the bottom of the list, cloning,
-// deleting and a keystroke in the editor, each from the click to the drawn
-// result, with the page's own share after the last answer; the figures are
-// artefacts. "edit" on the last of 100 rows shows the editor's heading in
-// view with the row still under the pointer, and every row is reachable by
-// scrolling and by Tab. Checked against the database file.
+// The Vehicle Library at a shop's scale: 100 and 5,000 stored vehicles with
+// four shocks each. However long the list, it draws the rows in view and a
+// few beyond, and opening the screen, a keystroke in the editor, a save from
+// the top and from the bottom of the list, a clone and a delete draw again
+// only rows on screen, counted in the page (their timings are `make bench`'s).
+// "edit" on the last of 100 rows shows the editor's heading in view with the
+// row still under the pointer, and every row is reachable by scrolling and
+// by Tab. Checked against the database file.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { endSession, launch, newDataHome, sql } from './harness.mjs';
 import { pressTab, resizeZoomed } from './layout.mjs';
-import { growingLibrary, shopVehicle } from './library.mjs';
-import { clickText, openScreen, percentiles, reportTiming, saveShot, timeInPage, waitForReady } from './page.mjs';
+import { DRAWN, EDITOR_OPEN, ROW, SCROLL_TO, STEPS, copyOf, editRow, growingLibrary, libraryStep, shopVehicle } from './library.mjs';
+import { clickText, openScreen, saveShot, waitForReady } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
-const SIZES = [100, 1000, 5000];
-const SAMPLES = 9;
-const KEYSTROKES = 20;
-
-// In the page: the drawn row of the list whose first cell reads `text`, or undefined.
-const ROW = `const rowOf = (text) => [...document.querySelectorAll('main.content tr')].find((r) => r.cells[0]?.textContent === text);`;
-const rowText = (v) => `${v.make} ${v.model} ${v.year ?? ''}`.trimEnd();
-const EDITOR_OPEN = `[...document.querySelectorAll('main.content h2')].some((h) => /^(New|Edit) vehicle$/.test(h.textContent))`;
-
-// Times one step with timeInPage, and also when the last answer of a
-// command came: the page's own share is the time from that answer (before
-// the page reads it) to the drawn result. The reply events are heard on the
-// window in their capture phase, ahead of the bridge's own listener.
-async function timeStep(session, act, done) {
-  const total = await timeInPage(
-    session,
-    `window.__step = { start: performance.now(), answers: [] };
-     window.__heard = () => window.__step.answers.push(performance.now());
-     window.addEventListener('vorrel:reply', window.__heard, true);
-     ${act}`,
-    done,
-    30000,
-  );
-  const answers = await session.execute(`window.removeEventListener('vorrel:reply', window.__heard, true);
-    return window.__step.answers.map((t) => t - window.__step.start);`);
-  return { total_ms: total, page_ms: total - (answers[answers.length - 1] ?? 0), answers: answers.length };
-}
-
-const summary = (samples) => ({
-  total: percentiles(samples.map((s) => s.total_ms)),
-  page_after_last_answer: percentiles(samples.map((s) => s.page_ms)),
-  answers: samples[0]?.answers ?? 0,
-});
-
-// In the page: the texts of the drawn rows, in order.
-const DRAWN = `return [...document.querySelectorAll('main.content tbody tr:not(.spacer)')].map((r) => r.cells[0].textContent);`;
-// Scrolls the page's content area and answers where it went, once the rows
-// for that place are drawn (the list draws them as it hears the scroll).
-const SCROLL_TO = (where) => `const m = document.querySelector('main.content'); m.scrollTop = ${where};
-  return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(m.scrollTop))));`;
+const SIZES = [100, 5000];
+// The list draws up to eight rows beyond each edge of the view, and its
+// first forty before it has measured any.
+const OVERSCAN = 8;
+const UNMEASURED_ROWS = 40;
 
 describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
   const library = growingLibrary(process.env.VORREL_WORK);
@@ -156,106 +121,60 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
         });
       }
 
-      it('times opening, saving from the top and the bottom, clone, delete and a keystroke', async () => {
-        const heading = `Vehicles (${n})`;
-        const figures = {};
-        const listShown = (count, top) =>
-          `${ROW} return [...document.querySelectorAll('main.content h2')].some((h) => h.textContent === ${JSON.stringify(`Vehicles (${count})`)}) && !!rowOf(${JSON.stringify(top)});`;
-        const nav = (label) => `[...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent === ${JSON.stringify(label)}).click();`;
-
-        const open = [];
-        for (let i = 0; i < SAMPLES; ++i) {
-          await openScreen(session, 'Valving Session');
-          await waitFor('the session screen', () => session.execute(`return !!document.querySelector('main.content h1')?.textContent.includes('Valving Session');`));
-          open.push(await timeStep(session, nav('Vehicles'), listShown(n, order[0])));
+      it('draws the rows in view and the overscan alone, at the top, in the middle and at the end', async () => {
+        for (const where of ['0', 'm.scrollHeight / 2', 'm.scrollHeight']) {
+          await session.execute(SCROLL_TO(where));
+          const rows = await session.execute(
+            `const m = document.querySelector('main.content');
+             const top = m.getBoundingClientRect().top + m.clientTop, bottom = top + m.clientHeight;
+             const drawn = [...m.querySelectorAll('tbody tr:not(.spacer)')];
+             return { drawn: drawn.length, inView: drawn.filter((r) => { const b = r.getBoundingClientRect(); return b.bottom > top && b.top < bottom; }).length };`,
+          );
+          assert.ok(rows.inView > 0 && rows.drawn <= rows.inView + 2 * OVERSCAN, `${where}: ${JSON.stringify(rows)}`);
         }
-        figures.open = summary(open);
-        await saveShot(session, `scale-${n}-01-open`);
+      });
 
-        // Opens the editor on the row reading `text` (scrolled to first) and waits for its forms.
-        const edit = async (text, scroll) => {
-          await session.execute(SCROLL_TO(scroll === 'bottom' ? 'm.scrollHeight' : '0'));
-          await waitFor(`the row ${text}`, () => session.execute(`${ROW} return !!rowOf(arguments[0]);`, [text]));
-          await session.execute(`${ROW} [...rowOf(arguments[0]).querySelectorAll('button')].find((b) => b.textContent === 'edit').click(); return true;`, [text]);
-          await waitFor('the editor with its forms', () => session.execute(`return ${EDITOR_OPEN} && [...document.querySelectorAll('label')].filter((l) => l.textContent === 'Stroke (in)').length === 2;`));
+      it('draws again only rows on screen for a keystroke, saves from the top and the bottom, a clone and a delete', async () => {
+        // The rows React drew for a step, by their text, each with how often.
+        const rendered = (step) =>
+          session.execute(
+            `const [drawn] = arguments;
+             return window.__VORREL__.invoke('list_vehicles', {}).then((vs) => {
+               const text = new Map(vs.map((v) => [v.id, (v.make + ' ' + v.model + ' ' + (v.year ?? '')).trimEnd()]));
+               return drawn.map(([id, times]) => [text.get(id) ?? id, times]);
+             });`,
+            [Object.entries(step.rendered)],
+          );
+        // Each row drawn was on screen before or after the step, and drawn
+        // once; at most one came into the table: the one the change brings in.
+        const onScreenOnly = async (what, step) => {
+          const onScreen = new Set([...step.before, ...step.after]);
+          const drawn = await rendered(step);
+          assert.deepEqual(drawn.filter(([text, times]) => !onScreen.has(text) || times !== 1), [], what);
+          assert.ok(drawn.length > 0 && drawn.length <= step.before.length + 1 && step.added <= 1, `${what}: ${drawn.length} rows drawn of ${step.before.length}, ${step.added} added`);
         };
-        // Saved from the top, the vehicle stays the first row; from the
-        // bottom, it leaves the rows in view (it goes to the top).
-        const saveAndWait = (text, from) =>
-          timeStep(
-            session,
-            `[...document.querySelectorAll('button')].find((b) => b.textContent === 'Save vehicle').click();`,
-            from === 'top'
-              ? `return !(${EDITOR_OPEN}) && document.querySelector('main.content tbody tr:not(.spacer)')?.cells[0]?.textContent === ${JSON.stringify(text)};`
-              : `${ROW} return !(${EDITOR_OPEN}) && !rowOf(${JSON.stringify(text)});`,
-          );
 
-        // Keystrokes: the front axle mass, drawn once the sprung hint follows it.
-        await edit(order[0], 'top');
-        const keys = [];
-        for (let i = 0; i < KEYSTROKES; ++i) {
-          const kg = 1000 + 2 * (i + 1);
-          keys.push(
-            await timeStep(
-              session,
-              `const el = [...document.querySelectorAll('label')].find((l) => l.textContent === 'Front axle').control;
-               Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, '${kg}');
-               el.dispatchEvent(new Event('input', { bubbles: true }));`,
-              `return !!document.querySelector('main.content .field.hint')?.textContent.startsWith('Sprung/corner ≈ ${kg / 2 - 95} kg front');`,
-            ),
-          );
-        }
-        figures.keystroke = summary(keys);
+        await editRow(session, order[0], 'top');
+        const typed = await libraryStep(session, STEPS.keystroke(1002));
+        assert.deepEqual(await rendered(typed), [], 'a keystroke in the editor');
+        await onScreenOnly('a save from the top', await libraryStep(session, STEPS.save(order[0], 'top')));
 
-        const top = [];
-        for (let i = 0; i < SAMPLES; ++i) {
-          if (i > 0) await edit(order[0], 'top');
-          top.push(await saveAndWait(order[0], 'top'));
-        }
-        figures.save_top = summary(top);
+        const last = order.pop();
+        await editRow(session, last, 'bottom');
+        await onScreenOnly('a save from the bottom', await libraryStep(session, STEPS.save(last, 'bottom')));
+        order.unshift(last);
+        assert.equal((await session.execute(DRAWN)).includes(order[0]), false, 'the saved vehicle gone from the rows at the bottom');
 
-        const bottom = [];
-        for (let i = 0; i < SAMPLES; ++i) {
-          const last = order.pop();
-          await edit(last, 'bottom');
-          bottom.push(await saveAndWait(last, 'bottom'));
-          order.unshift(last);
-        }
-        figures.save_bottom = summary(bottom);
-        await saveShot(session, `scale-${n}-02-saved-bottom`);
-        assert.equal((await session.execute(DRAWN)).includes(order[0]), false);
+        await session.execute(SCROLL_TO(0));
+        await onScreenOnly('a clone', await libraryStep(session, STEPS.clone(n, order[0])));
+        await onScreenOnly('a delete', await libraryStep(session, STEPS.del(n, copyOf(order[0]))));
 
-        const clones = [];
-        const deletes = [];
-        for (let i = 0; i < SAMPLES; ++i) {
-          await session.execute(SCROLL_TO(0));
-          const copy = order[0].replace(/^(\S+)/, '$1 (copy)');
-          clones.push(
-            await timeStep(
-              session,
-              `${ROW} [...rowOf(${JSON.stringify(order[0])}).querySelectorAll('button')].find((b) => b.textContent === 'clone').click();`,
-              listShown(n + 1, copy),
-            ),
-          );
-          deletes.push(
-            await timeStep(
-              session,
-              `${ROW} [...rowOf(${JSON.stringify(copy)}).querySelectorAll('button')].find((b) => b.textContent === 'del').click();`,
-              `${ROW} return [...document.querySelectorAll('main.content h2')].some((h) => h.textContent === ${JSON.stringify(heading)}) && !rowOf(${JSON.stringify(copy)});`,
-            ),
-          );
-        }
-        figures.clone = summary(clones);
-        figures.delete = summary(deletes);
-        reportTiming(`vehicles-scale-${n}`, { vehicles: n, ...figures });
-        // The one ratio held within this run: a vehicle saved from the bottom
-        // moves every row above it in the list's order, which costs the page
-        // little more than one saved from the top. Three times as much and two
-        // frames leave room for a busy machine and for the window drawn anew,
-        // every row in view having moved up; drawing every row took eight times.
-        const share = (f) => f.page_after_last_answer.p50_ms;
-        assert.ok(share(figures.save_bottom) <= 3 * share(figures.save_top) + 34, JSON.stringify([figures.save_bottom, figures.save_top]));
-        assert.deepEqual(await session.execute(DRAWN).then((d) => d.slice(0, 3)), order.slice(0, 3));
+        // Opened anew, the list draws its first rows unmeasured, then those in view.
+        await openScreen(session, 'Valving Session');
+        const opened = await libraryStep(session, STEPS.open(n, order[0]));
+        const drawn = await rendered(opened);
+        assert.ok(drawn.length <= UNMEASURED_ROWS && drawn.every(([, times]) => times === 1), JSON.stringify(drawn));
+        assert.deepEqual(opened.after.slice(0, 3), order.slice(0, 3));
         assert.equal(sql(data.db, 'SELECT count(*) FROM vehicles'), String(n));
         assert.equal(sql(data.db, 'SELECT count(*) FROM shocks'), String(4 * n));
       });

@@ -66,7 +66,7 @@ describe('the web process ending', { timeout: 300000 }, () => {
     assert.notEqual(webProcess(), killed);
     assert.equal(await page.evaluate(`window.__VORREL__.invoke('list_vehicles', {}).then((v) => v.map((x) => x.id).join())`), 'veh-crash-1');
     await page.evaluate(`(() => { [...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent === 'Vehicles').click(); return true; })()`);
-    await waitFor('the vehicle listed', () => page.evaluate(`document.querySelector('main.content').innerText.includes('Toyota Tacoma 2021')`), 20000, 100);
+    await waitFor('the vehicle listed', () => page.evaluate(`document.querySelector('main.content').innerText.includes('Toyota Tacoma 2021')`), 60000, 100);
     assert.equal(sql(data.db, 'SELECT count(*) FROM vehicles'), '1');
     assert.equal(app.exitCode, null, 'the app still runs');
   });
@@ -100,7 +100,7 @@ describe('the web process ending', { timeout: 300000 }, () => {
       xdo('click', '1');
       xdo('key', 'ctrl+a');
       return selectionText();
-    }, 30000, 200);
+    }, 60000, 200);
     assert.equal(
       text,
       'The page stopped several times within a minute, so Vorrel no longer loads it again.\n' +

@@ -3,9 +3,13 @@
 // hanging it.
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
+// The longest a step waits by default: a bound against a hang, long enough
+// for a machine busy with other work, never a verdict on speed.
+export const HANG_MS = 60000;
+
 export class WebDriverError extends Error {}
 
-async function request(base, method, path, body, timeoutMs = 30000) {
+async function request(base, method, path, body, timeoutMs = HANG_MS) {
   const res = await fetch(base + path, {
     method,
     headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
@@ -21,7 +25,7 @@ async function request(base, method, path, body, timeoutMs = 30000) {
 }
 
 export class Session {
-  static async create(driverUrl, capabilities, timeoutMs = 60000) {
+  static async create(driverUrl, capabilities, timeoutMs = HANG_MS) {
     const value = await request(driverUrl, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } }, timeoutMs);
     return new Session(driverUrl, value.sessionId, value.capabilities);
   }
@@ -142,13 +146,13 @@ export class Session {
   }
 
   async delete() {
-    await request(this.base, 'DELETE', '', undefined, 20000);
+    await request(this.base, 'DELETE', '', undefined);
   }
 }
 
 // Polls fn until it returns a truthy value; the last value or error is in
 // the failure message.
-export async function waitFor(what, fn, timeoutMs = 15000, intervalMs = 20) {
+export async function waitFor(what, fn, timeoutMs = HANG_MS, intervalMs = 20) {
   const end = Date.now() + timeoutMs;
   let last;
   for (;;) {

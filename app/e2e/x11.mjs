@@ -17,7 +17,7 @@ export const has = (tool, arg) => {
 };
 export const hasXdotool = has('xdotool', 'version');
 
-export const xdo = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 10000 }).trim();
+export const xdo = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 60000 }).trim();
 
 // The visible windows whose whole name matches the pattern, as ids.
 export const windowsNamed = (name) => {
@@ -33,7 +33,7 @@ export const windowsNamed = (name) => {
 // installed, and the private server takes local clients without
 // authorisation. `use` gets { atom, request, reply, event, window }, window
 // being a 1 x 1 input-only window of this client's own.
-async function withX(use, timeoutMs = 5000) {
+async function withX(use, timeoutMs = 60000) {
   const display = /^:(\d+)/.exec(process.env.DISPLAY ?? '');
   if (!display) throw new Error(`DISPLAY is not a local display: ${process.env.DISPLAY}`);
   const socket = createConnection(`/tmp/.X11-unix/X${display[1]}`);
@@ -204,7 +204,7 @@ export const windowPng = (windowId) =>
       }
     }
     return png(width, height, Buffer.concat(rows));
-  }, 30000);
+  });
 
 // A PNG of 8-bit RGB rows, each led by its filter byte.
 function png(width, height, rows) {

@@ -12,7 +12,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" >"$XVFB_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local num
-  if ! read -r -t 20 num <"$fifo"; then
+  if ! read -r -t 60 num <"$fifo"; then
     echo "Xvfb did not start" >&2
     cat "$XVFB_DIR/xvfb.log" >&2
     return 1

@@ -1,7 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { UNMEASURED_ROWS } from '../../components/rowWindow';
+import { automated } from '../../test/automation';
 import { vehicle } from '../../test/records';
+import type { Vehicle } from '../../types';
 import { VehicleList } from './VehicleList';
 import type { RowActions } from './VehicleRow';
 
@@ -33,12 +35,14 @@ function fakeLayout(rowHeight = (_tr: HTMLTableRowElement) => ROW) {
   });
 }
 
+const inMain = (list: readonly Vehicle[]) => (
+  <main className="content" style={{ overflowY: 'auto' }}>
+    <VehicleList vehicles={list} error="" actions={actions} />
+  </main>
+);
+
 function show(list = vehicles) {
-  render(
-    <main className="content" style={{ overflowY: 'auto' }}>
-      <VehicleList vehicles={list} error="" actions={actions} />
-    </main>,
-  );
+  render(inMain(list));
   return document.querySelector('main') as HTMLElement;
 }
 
@@ -79,6 +83,37 @@ describe('VehicleList of 500 vehicles', () => {
       const [before = 0, after = 0] = first === 0 ? [0, ...spacers()] : spacers();
       expect(before).toBe(first * ROW);
       expect(before + (end - first) * ROW + after).toBe(500 * ROW);
+    });
+
+    // A save, a clone or a delete lists every vehicle anew, each a new
+    // record: only rows drawn before or after it are drawn again, each once.
+    it.each<[string, (list: Vehicle[]) => Vehicle[]]>([
+      ['the same vehicles', (list) => list],
+      ['the last one saved, now first', (list) => [list[499], ...list.slice(0, 499)]],
+      ['a clone of the first', (list) => [vehicle('copy', { model: 'Model 0 (copy)' }), ...list]],
+      ['one in view deleted', (list) => list.filter((v) => v.id !== 'v200')],
+    ])('listed anew with %s, draws only rows in view again', async (_label, change) => {
+      automated(true);
+      try {
+        const { rerender } = render(inMain(vehicles));
+        await scrollTo(document.querySelector('main') as HTMLElement, 8000);
+        const next = change(vehicles).map((v) => ({ ...v }));
+        const idOf = new Map([...vehicles, ...next].map((v) => [`Toyota ${v.model} 2019`, v.id]));
+        const drawnIds = () => drawn().map((t) => idOf.get(t!));
+        const before = drawnIds();
+        // Rows 189 to 220: those in view and the overscan, as drawn in the middle above.
+        expect(before.length).toBe(221 - 189);
+        delete window.__VORREL_RENDERS__;
+        await act(async () => rerender(inMain(next)));
+        const onScreen = new Set([...before, ...drawnIds()]);
+        const counts = Object.entries(window.__VORREL_RENDERS__?.vehicles ?? {});
+        // At most one row more than were drawn: the one a change brings into the window.
+        expect(counts.length).toBeGreaterThan(0);
+        expect(counts.length).toBeLessThanOrEqual(before.length + 1);
+        expect(counts.filter(([id, n]) => !onScreen.has(id) || n !== 1)).toEqual([]);
+      } finally {
+        automated(false);
+      }
     });
 
     it('hands a drawn row its own vehicle', async () => {

@@ -1,5 +1,6 @@
 import { memo } from 'react';
 import { OnePressButton } from '../../components/OnePressButton';
+import { countRender } from '../../renderCount';
 import type { Vehicle } from '../../types';
 import { rowMake, rowRest } from './vehicleForm';
 
@@ -16,6 +17,7 @@ interface Props {
 
 // Drawn again only for a changed vehicle: the actions stay the same.
 export const VehicleRow = memo(function VehicleRow({ vehicle: v, actions }: Props) {
+  countRender('vehicles', v.id);
   return (
     <tr>
       <td>
