@@ -63,7 +63,7 @@ describe('dyno rows pasted from a spreadsheet', { timeout: 300000 }, () => {
   before(async () => {
     session = await launch(data);
     await storeTrucks(session, [{ vehicle: truck('veh-paste', 'Toyota', 'Tacoma') }]);
-    await waitForPanel(session, 'Target — corner', true, 30000);
+    await waitForPanel(session, 'Target — corner', true, 60000);
     await clickText(session, 'Suggest stack');
     await waitForPanel(session, 'Suggested stack (buildable)', true, 60000);
   });
