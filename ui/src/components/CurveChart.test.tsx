@@ -62,7 +62,7 @@ describe('CurveChart', () => {
     // The axis ends at 9 in/s: the 10 in/s rebound knee is not drawn.
     for (const label of ['LSC', 'HSC', 'LSR']) expect(screen.getByText(label)).toBeTruthy();
     expect(screen.queryByText('HSR')).toBeNull();
-    expect(screen.getByText('shaft velocity (in/s)')).toBeTruthy();
+    expect(container.querySelector('.recharts-label')!.textContent).toBe('shaft velocity (in/s)');
     // Round ticks, yet the speed axis ends at the fastest point: the lines
     // reach the axis's right end.
     const ticks = [...container.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent);

@@ -143,7 +143,7 @@ describe('new vehicle', () => {
     type('Model', 'Raptor');
     type('Year', '2022');
     type('Rear axle', '');
-    await click('+ tube', 1);
+    await click('+ tube (Rear shocks)');
     await click('Save vehicle');
 
     const names = be.bridge.calls.map((c) => (c.name === 'save_shock' ? `${c.name} ${c.args.corner}` : c.name));
