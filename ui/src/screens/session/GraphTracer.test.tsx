@@ -26,7 +26,8 @@ const buttonTexts = () => screen.getAllByRole('button').map((b) => b.textContent
 const choose = choosePicture;
 const clickAt = clickPlot;
 const hint = () => document.querySelector('p.hint')?.textContent;
-const message = () => screen.queryByText(/^Set |^Place |^Give |^Trace at least|^Choose a /)?.textContent ?? null;
+// The tracer's refusals are alerts: heard as they come.
+const message = () => screen.queryByRole('alert')?.textContent ?? null;
 const RASTER_ONLY = 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.';
 
 beforeEach(() => {
