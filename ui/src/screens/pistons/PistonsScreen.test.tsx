@@ -33,7 +33,7 @@ describe('PistonsScreen', () => {
     expect(rows[0].textContent).toContain('2.50″');
     const input = document.querySelector('input[type=file]') as HTMLInputElement;
     expect(input.accept).toBe('application/json');
-    expect(input.closest('label')?.textContent).toBe('Import');
+    expect(input.closest('[role=button]')).toBe(screen.getByRole('button', { name: 'Import' }));
   });
 
   it('saves the export as an indented JSON file and gives its address back at once', async () => {

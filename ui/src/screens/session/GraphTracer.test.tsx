@@ -42,8 +42,7 @@ afterEach(() => {
 describe('GraphTracer', () => {
   it('starts at the image chooser and shows the tracing view once the picture has loaded', async () => {
     const { onCancel } = open();
-    const chooser = screen.getByText('Choose image…');
-    expect(chooser.tagName).toBe('LABEL');
+    const chooser = screen.getByRole('button', { name: 'Choose image…' });
     expect(chooser.className).toBe('btn ghost');
     expect(fileInput().accept).toBe('image/*');
     expect(fileInput().hidden).toBe(true);

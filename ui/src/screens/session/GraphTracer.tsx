@@ -74,7 +74,7 @@ export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
   // The button that opened the tracer is gone with the panel it was on, and
   // the chooser goes once the picture has loaded: the focus moves on to the
   // tracer's first control each time, unless the user has put it elsewhere.
-  const chooser = useRef<HTMLLabelElement>(null);
+  const chooser = useRef<HTMLSpanElement>(null);
   useEffect(() => {
     const first = picture ? document.getElementById(valueId) : chooser.current;
     if (first && focusLost(document)) first.focus();
