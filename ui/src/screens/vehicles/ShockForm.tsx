@@ -23,6 +23,15 @@ import {
   type ShockFormValues,
 } from './shockForm';
 
+const same = (n: number) => n;
+
+// A tube's number entries, named on screen by their tooltips; the area is edited in mm².
+const TUBE_NUMBERS = [
+  { key: 'area_m2', step: 0.5, entry: SHOCK_ENTRY.tubeArea, width: 80, shown: tubeAreaMm2, read: tubeAreaM2 },
+  { key: 'open_from_fraction', step: 0.05, entry: SHOCK_ENTRY.openFrom, width: 70, shown: same, read: same },
+  { key: 'open_to_fraction', step: 0.05, entry: SHOCK_ENTRY.openTo, width: 70, shown: same, read: same },
+] as const;
+
 interface Props {
   title: string;
   form: ShockFormValues;
@@ -144,30 +153,17 @@ export function ShockForm({ title, form, setForm, pistons }: Props) {
               <option value="c">comp</option>
               <option value="r">reb</option>
             </select>
-            <NumberInput
-              step={0.5}
-              title={SHOCK_ENTRY.tubeArea}
-              aria-label={tubeEntry(SHOCK_ENTRY.tubeArea)}
-              style={{ width: 80 }}
-              value={tubeAreaMm2(tube.area_m2)}
-              onText={(t, bad) => setForm(withTube(form, i, { area_m2: tubeAreaM2(numberFromInput(t, bad)) }))}
-            />
-            <NumberInput
-              step={0.05}
-              title={SHOCK_ENTRY.openFrom}
-              aria-label={tubeEntry(SHOCK_ENTRY.openFrom)}
-              style={{ width: 70 }}
-              value={tube.open_from_fraction}
-              onText={(t, bad) => setForm(withTube(form, i, { open_from_fraction: numberFromInput(t, bad) }))}
-            />
-            <NumberInput
-              step={0.05}
-              title={SHOCK_ENTRY.openTo}
-              aria-label={tubeEntry(SHOCK_ENTRY.openTo)}
-              style={{ width: 70 }}
-              value={tube.open_to_fraction}
-              onText={(t, bad) => setForm(withTube(form, i, { open_to_fraction: numberFromInput(t, bad) }))}
-            />
+            {TUBE_NUMBERS.map(({ key, step, entry, width, shown, read }) => (
+              <NumberInput
+                key={key}
+                step={step}
+                title={entry}
+                aria-label={tubeEntry(entry)}
+                style={{ width }}
+                value={shown(tube[key])}
+                onText={(t, bad) => setForm(withTube(form, i, { [key]: read(numberFromInput(t, bad)) }))}
+              />
+            ))}
             <OnePressButton
               className="btn ghost"
               aria-label={removeTubeName(title, i)}
