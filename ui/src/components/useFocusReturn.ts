@@ -19,7 +19,9 @@ export function useFocusReturn(): (to: () => HTMLElement | null) => void {
     const el = pending.current?.();
     if (!el || (el as HTMLButtonElement).disabled) return;
     pending.current = null;
-    if (focusLost(el.ownerDocument) || el.ownerDocument.activeElement === el) el.focus();
+    // Without a scroll: nothing moves under the pointer, and the next Tab
+    // brings the focus into sight (keepFocusInSight).
+    if (focusLost(el.ownerDocument) || el.ownerDocument.activeElement === el) el.focus({ preventScroll: true });
   });
   return useCallback((to) => {
     pending.current = to;

@@ -77,7 +77,7 @@ export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
   const chooser = useRef<HTMLSpanElement>(null);
   useEffect(() => {
     const first = picture ? document.getElementById(valueId) : chooser.current;
-    if (first && focusLost(document)) first.focus();
+    if (first && focusLost(document)) first.focus({ preventScroll: true });
   }, [picture, valueId]);
 
   useEffect(
