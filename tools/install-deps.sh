@@ -8,12 +8,14 @@ packages=(
   libsqlite3-dev sqlite3 libbrotli-dev brotli openssl
   libwebkit2gtk-4.1-dev xvfb xauth webkit2gtk-driver
   xdotool poppler-utils locales
+  at-spi2-core dbus python3-gi gir1.2-atspi-2.0
   # The Debian package and its checks: dpkg-shlibdeps, the validators of its
   # desktop entry and metainfo, the icons' packers, xprop.
   dpkg-dev desktop-file-utils appstream icnsutils imagemagick x11-utils
 )
 
-# The journeys run the app on German and French desktops too.
+# The journeys run the app on German and French desktops too, and read its
+# accessibility tree as a screen reader does (the AT-SPI packages above).
 locales_wanted=(de_DE fr_FR)
 
 missing=()

@@ -25,9 +25,9 @@ import {
 } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
 
-const THK = 'main.content [data-side=compression] .stack-line input[aria-label=thk]';
-const OD = 'main.content [data-side=compression] .stack-line input[aria-label=OD]';
-const COUNT = 'main.content [data-side=compression] .stack-line input[aria-label="×"]';
+const THK = 'main.content [data-side=compression] .stack-line input[aria-label*=" thk ("]';
+const OD = 'main.content [data-side=compression] .stack-line input[aria-label*=" OD ("]';
+const COUNT = 'main.content [data-side=compression] .stack-line input[aria-label$=" count"]';
 const PISTON = 'main.content .spread select';
 // The compression line is the first line the chart draws.
 const COMP_D = `document.querySelector('main.content .recharts-line-curve')?.getAttribute('d') ?? null`;

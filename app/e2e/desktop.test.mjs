@@ -151,7 +151,7 @@ describe('the desktop file chooser and print dialog', { timeout: 300000, skip: !
     }, 90000, 0);
 
   it('imports the file chosen in the desktop file chooser', async () => {
-    const dialog = await openDialog('Shocks & Pistons', 'main.content label', 'Import', 'Select File');
+    const dialog = await openDialog('Shocks & Pistons', 'main.content [role=button]', 'Import', 'Select File');
     xdo('windowfocus', '--sync', dialog);
     // The location entry takes a typed path, as a user would paste one. It
     // holds the whole path once selecting all it holds selects just that (the

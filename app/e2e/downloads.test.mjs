@@ -18,6 +18,7 @@ import {
 } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { assertAccessible } from './axe.mjs';
 import { ARTIFACTS, downloadLines, downloadSaved, endSession, invokeInPage, launch, newDataHome, webkitProcessOf } from './harness.mjs';
 import { clickText, openScreen, percentiles, reportTiming, waitForReady, waitForText } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
@@ -181,6 +182,7 @@ describe('downloads that fail, long names and links', { timeout: 180000, skip: !
     await clickText(session, 'Export calibration');
     // The page cannot know; its own message stays as it is.
     await waitForText(session, 'main.content .warn', 'Exported calibration backup.');
+    await assertAccessible(session, 'downloads-exported');
     const [dialog] = await waitFor('the error dialog', () => dialogs()[0] && dialogs(), 60000, 100);
     const [main] = windowsNamed('Vorrel');
     if (has('xprop', '-version')) {

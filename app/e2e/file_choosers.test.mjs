@@ -64,7 +64,7 @@ describe('file choosers by keyboard', { timeout: 180000 }, () => {
 
   async function opensWithBothKeys(name) {
     const state = await chooserState();
-    assert.deepEqual([state.tag, state.role, state.ring], ['LABEL', 'button', true]);
+    assert.deepEqual([state.tag, state.role, state.ring], ['SPAN', 'button', true]);
     await saveShot(session, `${name}-focused`);
     await listen();
     await session.pressKey(ENTER);
@@ -75,7 +75,7 @@ describe('file choosers by keyboard', { timeout: 180000 }, () => {
     await session.execute('document.activeElement.querySelector("input[type=file]").click(); return true;');
     await session.pressKey(SPACE);
     await heardAfter(SPACE, ['click', 'cancel', 'click', 'cancel', 'click', 'click', 'cancel']);
-    assert.equal((await chooserState()).tag, 'LABEL', 'the chooser keeps the focus');
+    assert.equal((await chooserState()).tag, 'SPAN', 'the chooser keeps the focus');
   }
 
   it('"Import" on Shocks & Pistons', async () => {

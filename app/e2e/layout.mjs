@@ -50,10 +50,10 @@ const FIND_CUTS = `
       problems.push(nameOf(el) + ': "' + el.value + '" is cut (' + el.scrollWidth + ' px wide in ' + el.clientWidth + ')');
     }
   }
-  for (const el of main.querySelectorAll('button, label.btn, a, input, select, textarea, canvas')) {
+  for (const el of main.querySelectorAll('button, span.btn, a, input, select, textarea, canvas')) {
     if (!shown(el) || el.type === 'file') continue;
     const r = el.getBoundingClientRect();
-    if (el.tagName === 'BUTTON' || el.matches('label.btn')) {
+    if (el.tagName === 'BUTTON' || el.matches('span.btn')) {
       if (el.scrollWidth > el.clientWidth + 1) problems.push(nameOf(el) + ': its text is wider than the button (' + el.scrollWidth + ' > ' + el.clientWidth + ')');
     }
     // The nearest panel or clipping box: the control lies inside it, or

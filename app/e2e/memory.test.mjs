@@ -41,7 +41,7 @@ async function settledRssMb(pid) {
 // count thickness edits of the first compression shim, each set the way
 // React hears typing and each waiting for its own redrawn line.
 const editLoop = (count, offset) => `(async () => {
-  const thk = () => document.querySelector('main.content [data-side=compression] .stack-line input[aria-label=thk]');
+  const thk = () => document.querySelector('main.content [data-side=compression] .stack-line input[aria-label*=" thk ("]');
   const line = () => document.querySelector('main.content .recharts-line-curve')?.getAttribute('d');
   const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
   const frame = () => new Promise((r) => requestAnimationFrame(() => r()));

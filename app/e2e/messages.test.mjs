@@ -146,7 +146,7 @@ describe('messages where the user acts, at 1280 × 720', { timeout: 300000 }, ()
     await waitFor('the first curve', () => session.execute("return !!document.querySelector('main.content .recharts-line-curve')"));
     const ENTRIES = "main.content input[type=number]";
     const tops = () => session.execute(`return [...document.querySelectorAll(${JSON.stringify(ENTRIES)})].map((e) => e.getBoundingClientRect().top)`);
-    const THK = 'main.content [data-side=compression] input[aria-label=thk]';
+    const THK = 'main.content [data-side=compression] input[aria-label*=" thk ("]';
 
     // An O typed after the thickness: the entry typed in and every other stay.
     const before = await tops();

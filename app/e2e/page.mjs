@@ -2,6 +2,7 @@
 // way React hears it, save screenshots, and time a step in the page itself.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { assertAccessible } from './axe.mjs';
 import { ARTIFACTS, screenshot } from './harness.mjs';
 import { HANG_MS, waitFor } from './webdriver.mjs';
 
@@ -60,9 +61,13 @@ export function waitForText(session, css, pattern, timeoutMs = HANG_MS) {
   }, timeoutMs);
 }
 
+// Saves what the window shows as {name}.png, then checks that state of the
+// screen with the accessibility rules: every screen state a journey keeps a
+// picture of is one a screen reader must be able to use too.
 export async function saveShot(session, name) {
   const file = join(ARTIFACTS(), `${name}.png`);
   writeFileSync(file, await screenshot(session));
+  await assertAccessible(session, name);
   return file;
 }
 

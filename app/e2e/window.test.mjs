@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { assertAccessible } from './axe.mjs';
 import { appRunning, ARTIFACTS, endSession, invokeInPage, launch, newDataHome, screenshot, sql } from './harness.mjs';
 import { waitFor } from './webdriver.mjs';
 
@@ -97,6 +98,7 @@ describe('fresh start', { timeout: 120000 }, () => {
       assert.deepEqual(classes, navs.map((_, j) => (j === i ? 'nav active' : 'nav')), LABELS[i]);
       const heading = await session.execute('const h = document.querySelector("main.content h1"); return h && h.textContent');
       assert.ok(heading, `a screen is shown for ${LABELS[i]}`);
+      await assertAccessible(session, `window-screen-${i}`);
     }
     const units = await session.findAll('.unit-toggle button');
     assert.deepEqual(await Promise.all(units.map((u) => session.text(u))), ['imperial', 'metric']);
@@ -227,6 +229,7 @@ describe('start-up commands that fail', { timeout: 60000 }, () => {
     assert.equal(await session.attribute(navs[2], 'class'), 'nav active');
     assert.equal(await session.text(await session.find('main.content')), 'Loading core…');
     writeFileSync(join(ARTIFACTS(), 'loading-core.png'), await screenshot(session));
+    await assertAccessible(session, 'loading-core');
   });
 });
 

@@ -4,6 +4,8 @@ import type { Units } from './units';
 
 const UNIT_SYSTEMS: readonly Units[] = ['imperial', 'metric'];
 
+// The current screen and unit system are told by more than their colour:
+// the screen's entry is the current page, the unit's button is pressed.
 export function Sidebar() {
   const screen = useAppStore((s) => s.screen);
   const units = useAppStore((s) => s.units);
@@ -20,6 +22,7 @@ export function Sidebar() {
           <button
             key={entry.id}
             className={entry.id === screen ? 'nav active' : 'nav'}
+            aria-current={entry.id === screen ? 'page' : undefined}
             onClick={() => setScreen(entry.id)}
           >
             {entry.label}
@@ -32,6 +35,7 @@ export function Sidebar() {
             <button
               key={system}
               className={system === units ? 'u active' : 'u'}
+              aria-pressed={system === units}
               onClick={() => setUnits(system)}
             >
               {system}

@@ -83,7 +83,7 @@ export function keepInPlace(doc: Document = document): () => void {
   };
   const use = (e: Event) => {
     const target = e.target instanceof Element ? e.target : null;
-    // A label passes its press on to its control, which may not be shown (a file input): the label stays.
+    // A press passed on to a control that is not shown (a file chooser's input) leaves the anchor where it was.
     if (!target || target.getClientRects().length === 0) return;
     anchor = target.closest(CONTROL_SELECTOR) ?? target;
     look();

@@ -1,4 +1,4 @@
-import { cleanup, render, screen } from '@testing-library/react';
+import { cleanup, render, screen, within } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { DampingCurve } from '../types';
 import { CurveChart, loadChartDrawing } from './CurveChart';
@@ -62,7 +62,7 @@ describe('CurveChart', () => {
     // The axis ends at 9 in/s: the 10 in/s rebound knee is not drawn.
     for (const label of ['LSC', 'HSC', 'LSR']) expect(screen.getByText(label)).toBeTruthy();
     expect(screen.queryByText('HSR')).toBeNull();
-    expect(screen.getByText('shaft velocity (in/s)')).toBeTruthy();
+    expect(container.querySelector('.recharts-label')!.textContent).toBe('shaft velocity (in/s)');
     // Round ticks, yet the speed axis ends at the fastest point: the lines
     // reach the axis's right end.
     const ticks = [...container.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent);
@@ -70,6 +70,24 @@ describe('CurveChart', () => {
     const axisEnd = container.querySelector('.recharts-xAxis .recharts-cartesian-axis-line')!.getAttribute('x2');
     const lineEnd = lines[0].getAttribute('d')!.match(/([\d.]+),[\d.]+$/)![1];
     expect(Number(lineEnd)).toBeCloseTo(Number(axisEnd), 6);
+  });
+
+  it('is a figure named by its label whose table holds what is drawn, hidden from sight; the drawing is hidden from a reader', () => {
+    const layers = [{ name: 'predicted', curve: curve([1, 2], 40), color: 'red' }];
+    const { container, rerender } = render(<CurveChart units="imperial" label="predicted curve" layers={layers} />);
+    const figure = screen.getByRole('figure', { name: 'predicted curve' });
+    const table = within(figure).getByRole('table', { name: 'predicted curve' });
+    expect(table.className).toBe('visually-hidden');
+    const cells = () => within(table).getAllByRole('row').map((r) => [...r.children].map((c) => c.textContent));
+    expect(cells()).toEqual([
+      ['shaft velocity (in/s)', 'predicted comp (lbf)', 'predicted reb (lbf)'],
+      ['1.0', '9', '13'],
+      ['2.0', '18', '27'],
+    ]);
+    expect(container.querySelector('.recharts-wrapper')!.closest('[aria-hidden=true]')).not.toBeNull();
+    // In step with the drawing: another curve, another unit system.
+    rerender(<CurveChart units="metric" label="predicted curve" layers={[{ ...layers[0], curve: curve([1], 10) }]} />);
+    expect(cells()).toEqual([['shaft velocity (m/s)', 'predicted comp (N)', 'predicted reb (N)'], ['0.03', '10', '15']]);
   });
 
   // A vehicle of next to no mass (2e-210 kg on an axle) has a target of

@@ -4,13 +4,17 @@ import { type CurveLayer, drawnLayers, EMPTY_TEXT } from './curveChartModel';
 
 export type { CurveLayer } from './curveChartModel';
 
+const DEFAULT_LABEL = 'damping curves';
+
 interface Props {
   layers: readonly CurveLayer[];
   units: Units;
   height?: number;
+  // What a screen reader calls the chart and the table of its values.
+  label?: string;
 }
 
-type Drawing = ComponentType<Props>;
+type Drawing = ComponentType<Props & { label: string }>;
 
 // The chart library is more than half of the page's script. It is left out
 // of the first script, so the window's first frame does not wait for it, and
@@ -62,5 +66,5 @@ export const CurveChart = memo(function CurveChart(props: Props) {
   if (!hasCurve) return <div className="plot-empty">{EMPTY_TEXT}</div>;
   // Until the library is there the chart's place is kept, at its height.
   if (!Drawn) return <div style={{ height: props.height ?? 380 }} />;
-  return <Drawn {...props} />;
+  return <Drawn {...props} label={props.label ?? DEFAULT_LABEL} />;
 });

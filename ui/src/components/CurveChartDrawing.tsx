@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useId, useMemo, useState } from 'react';
 import {
   CartesianGrid,
   Legend,
@@ -15,6 +15,7 @@ import type { Units } from '../units';
 import {
   AXIS_TEXT_COLOR,
   chartModel,
+  chartTable,
   compKey,
   type CurveLayer,
   EMPTY_TEXT,
@@ -26,11 +27,13 @@ import {
   tooltipValue,
   ZERO_LINE_COLOR,
 } from './curveChartModel';
+import { CurveChartTable } from './CurveChartTable';
 
 interface Props {
   layers: readonly CurveLayer[];
   units: Units;
   height?: number;
+  label: string;
 }
 
 // The round ticks never crowd each other, so every one is drawn (interval 0)
@@ -39,16 +42,35 @@ interface Props {
 // same objects and only the rows and layers change.
 const MARGIN = { top: 8, right: 16, bottom: 18, left: 8 };
 const TICK = { fill: AXIS_TEXT_COLOR, fontSize: 11 };
+const AXIS = { type: 'number', tick: TICK, tickFormatter: tickText, interval: 0 } as const;
 const TOOLTIP_STYLE = { background: '#16181d', border: '1px solid #2a2e36', fontSize: 12 };
 // The speed title hangs below its axis; the padding keeps the legend clear of it.
 const LEGEND_STYLE = { fontSize: 11, paddingTop: 14 };
+// One side of a layer, drawn as a monotone curve without markers; the
+// rebound side has no legend entry of its own.
+const seriesLine = (layer: CurveLayer, dataKey: string, side: 'comp' | 'reb') => (
+  <Line
+    key={`${layer.name}-${side}`}
+    type="monotone"
+    dataKey={dataKey}
+    name={dataKey}
+    stroke={layer.color}
+    strokeWidth={2}
+    strokeDasharray={layer.dashed ? '5 4' : undefined}
+    dot={false}
+    isAnimationActive={false}
+    legendType={side === 'reb' ? 'none' : undefined}
+  />
+);
 const axisTitle = (value: string) => ({ value: svgSpaces(value), fill: AXIS_TEXT_COLOR, fontSize: 11 });
 
 // Compression up, rebound down, one pair of lines per layer. Drawn without
 // animation: the Stack Builder redraws on every edit. Memoised, so the
 // session screen's busy flag and other state changes do not redraw it.
-export const CurveChartDrawing = memo(function CurveChartDrawing({ layers, units, height = 380 }: Props) {
+export const CurveChartDrawing = memo(function CurveChartDrawing({ layers, units, height = 380, label }: Props) {
   const model = useMemo(() => chartModel(layers, units), [layers, units]);
+  const table = useMemo(() => model && chartTable(model, units), [model, units]);
+  const captionId = useId();
   const labels = useMemo(
     () =>
       model && {
@@ -76,70 +98,34 @@ export const CurveChartDrawing = memo(function CurveChartDrawing({ layers, units
     if (el) setWidth(Math.round(el.getBoundingClientRect().width));
   }, []);
 
-  if (!model || !labels) return <div className="plot-empty">{EMPTY_TEXT}</div>;
+  if (!model || !labels || !table) return <div className="plot-empty">{EMPTY_TEXT}</div>;
 
+  // A screen reader reads the table of the values drawn, not the drawing's
+  // ticks and legend words.
   return (
-    <div ref={place}>
-      {width >= 0 && (
-        <ResponsiveContainer width="100%" height={height} initialDimension={{ width, height }}>
-          <LineChart data={model.rows} margin={MARGIN}>
-            <CartesianGrid stroke={GRID_COLOR} />
-            <XAxis
-              type="number"
-              dataKey="v"
-              domain={model.domains.x}
-              ticks={model.ticks.x}
-              tick={TICK}
-              tickFormatter={tickText}
-              interval={0}
-              label={labels.x}
-            />
-            <YAxis
-              type="number"
-              domain={model.domains.y}
-              ticks={model.ticks.y}
-              tick={TICK}
-              tickFormatter={tickText}
-              interval={0}
-              label={labels.y}
-            />
-            <Tooltip contentStyle={TOOLTIP_STYLE} {...tooltip} />
-            <Legend wrapperStyle={LEGEND_STYLE} />
-            <ReferenceLine y={0} stroke={ZERO_LINE_COLOR} />
-            {model.zones.map((z, i) => (
-              <ReferenceLine key={z.label} x={z.x} stroke={z.stroke} strokeDasharray="2 4" label={labels.zones[i]} />
-            ))}
-            {model.drawn.flatMap((layer) => {
-              const dash = layer.dashed ? '5 4' : undefined;
-              return [
-                <Line
-                  key={`${layer.name}-comp`}
-                  type="monotone"
-                  dataKey={compKey(layer.name)}
-                  name={compKey(layer.name)}
-                  stroke={layer.color}
-                  strokeWidth={2}
-                  strokeDasharray={dash}
-                  dot={false}
-                  isAnimationActive={false}
-                />,
-                <Line
-                  key={`${layer.name}-reb`}
-                  type="monotone"
-                  dataKey={rebKey(layer.name)}
-                  name={rebKey(layer.name)}
-                  stroke={layer.color}
-                  strokeWidth={2}
-                  strokeDasharray={dash}
-                  dot={false}
-                  isAnimationActive={false}
-                  legendType="none"
-                />,
-              ];
-            })}
-          </LineChart>
-        </ResponsiveContainer>
-      )}
+    <div role="figure" aria-labelledby={captionId}>
+      <div ref={place} aria-hidden="true">
+        {width >= 0 && (
+          <ResponsiveContainer width="100%" height={height} initialDimension={{ width, height }}>
+            <LineChart data={model.rows} margin={MARGIN}>
+              <CartesianGrid stroke={GRID_COLOR} />
+              <XAxis {...AXIS} dataKey="v" domain={model.domains.x} ticks={model.ticks.x} label={labels.x} />
+              <YAxis {...AXIS} domain={model.domains.y} ticks={model.ticks.y} label={labels.y} />
+              <Tooltip contentStyle={TOOLTIP_STYLE} {...tooltip} />
+              <Legend wrapperStyle={LEGEND_STYLE} />
+              <ReferenceLine y={0} stroke={ZERO_LINE_COLOR} />
+              {model.zones.map((z, i) => (
+                <ReferenceLine key={z.label} x={z.x} stroke={z.stroke} strokeDasharray="2 4" label={labels.zones[i]} />
+              ))}
+              {model.drawn.flatMap((layer) => [
+                seriesLine(layer, compKey(layer.name), 'comp'),
+                seriesLine(layer, rebKey(layer.name), 'reb'),
+              ])}
+            </LineChart>
+          </ResponsiveContainer>
+        )}
+      </div>
+      <CurveChartTable table={table} captionId={captionId} caption={label} />
     </div>
   );
 });

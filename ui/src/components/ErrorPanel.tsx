@@ -1,16 +1,13 @@
-import { MESSAGE } from '../keepInPlace';
+import { Message } from './Message';
 
 interface Props {
   // The message; nothing is shown while it is empty.
   text: string;
 }
 
+const STYLE = { color: 'var(--danger)' };
+
 // A failed command's message on its own panel in the danger colour.
 export function ErrorPanel({ text }: Props) {
-  if (text === '') return null;
-  return (
-    <div {...MESSAGE} className="panel" role="alert" style={{ color: 'var(--danger)' }}>
-      {text}
-    </div>
-  );
+  return <Message kind="alert" as="div" className="panel" style={STYLE} text={text} />;
 }

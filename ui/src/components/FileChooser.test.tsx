@@ -21,7 +21,7 @@ function show() {
 describe('FileChooser', () => {
   it('is a button in the Tab order around a hidden file input', () => {
     const { chooser, input } = show();
-    expect(chooser.tagName).toBe('LABEL');
+    expect(chooser.tagName).toBe('SPAN');
     expect(chooser.tabIndex).toBe(0);
     expect(input.hidden).toBe(true);
     expect(input.accept).toBe('image/*');
@@ -40,6 +40,12 @@ describe('FileChooser', () => {
     const handled = presses.map(([type, key, repeat]) => !fireEvent[type](chooser, { key, repeat: repeat ?? false }));
     expect(opened).toHaveBeenCalledTimes(opens);
     expect(handled[0]).toBe(stopped);
+  });
+
+  it("opens the chooser once for a click on it, its input's own click passing through", () => {
+    const { chooser, opened } = show();
+    fireEvent.click(chooser);
+    expect(opened).toHaveBeenCalledTimes(1);
   });
 
   it('leaves keys on the input itself to the input', () => {

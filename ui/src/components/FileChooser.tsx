@@ -1,4 +1,13 @@
-import { useRef, type ChangeEvent, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
+import {
+  useRef,
+  type ChangeEvent,
+  type CSSProperties,
+  type KeyboardEvent,
+  type MouseEvent,
+  type ReactNode,
+  type Ref,
+  type SyntheticEvent,
+} from 'react';
 
 interface Props {
   children: ReactNode;
@@ -6,29 +15,43 @@ interface Props {
   onChange: (e: ChangeEvent<HTMLInputElement>) => void;
   className?: string;
   style?: CSSProperties;
+  ref?: Ref<HTMLSpanElement>;
 }
 
-// A label in the look of a button that opens the file chooser of the hidden
-// input it wraps. A label takes no focus of its own: this one is in the Tab
-// order and opens the chooser from the keyboard as a button acts, Enter as
-// it is pressed and Space as it is let go (its press would scroll the page).
-export function FileChooser({ children, accept, onChange, className = 'btn ghost', style }: Props) {
+// A button that opens the file chooser of the hidden input it holds. Not a
+// label, which may carry no button role for a screen reader: it is in the
+// Tab order and opens the chooser as a button acts, on a click, on Enter as
+// it is pressed and on Space as it is let go (its press would scroll the page).
+export function FileChooser({ children, accept, onChange, className = 'btn ghost', style, ref }: Props) {
   const input = useRef<HTMLInputElement>(null);
-  const own = (e: KeyboardEvent<HTMLLabelElement>) => e.target === e.currentTarget;
-  const onKeyDown = (e: KeyboardEvent<HTMLLabelElement>) => {
+  const own = (e: SyntheticEvent<HTMLSpanElement>) => e.target === e.currentTarget;
+  // The input's own click comes through here too, and opens nothing more.
+  const onClick = (e: MouseEvent<HTMLSpanElement>) => {
+    if (e.target !== input.current) input.current?.click();
+  };
+  const onKeyDown = (e: KeyboardEvent<HTMLSpanElement>) => {
     if (!own(e) || (e.key !== 'Enter' && e.key !== ' ')) return;
     e.preventDefault();
     if (e.key === 'Enter' && !e.repeat) input.current?.click();
   };
-  const onKeyUp = (e: KeyboardEvent<HTMLLabelElement>) => {
+  const onKeyUp = (e: KeyboardEvent<HTMLSpanElement>) => {
     if (!own(e) || e.key !== ' ') return;
     e.preventDefault();
     input.current?.click();
   };
   return (
-    <label className={className} style={style} tabIndex={0} role="button" onKeyDown={onKeyDown} onKeyUp={onKeyUp}>
+    <span
+      ref={ref}
+      className={className}
+      style={style}
+      tabIndex={0}
+      role="button"
+      onClick={onClick}
+      onKeyDown={onKeyDown}
+      onKeyUp={onKeyUp}
+    >
       {children}
       <input ref={input} type="file" accept={accept} hidden onChange={onChange} />
-    </label>
+    </span>
   );
 }

@@ -4,7 +4,9 @@ import { lbfToN } from '../units';
 import {
   axisDomains,
   axisTitles,
+  chartModel,
   chartRows,
+  chartTable,
   drawnLayers,
   niceTicks,
   seriesOrder,
@@ -163,5 +165,48 @@ describe('tooltip', () => {
     [undefined, 'metric', '— N'],
   ] as const)('value %s %s', (value, units, text) => {
     expect(tooltipValue(value, units)).toBe(text);
+  });
+});
+
+// What a screen reader reads in place of the drawing: the drawn lines'
+// values at every grid speed, as the tooltip writes them.
+describe('table of the drawn values', () => {
+  const missing = { ...TARGET, rebound_n: [lbfToN(120), null, lbfToN(1300)] } as unknown as DampingCurve;
+  it.each([
+    [
+      'imperial, two layers, one not drawn',
+      [{ name: 'target', curve: TARGET, color: 'a' }, { name: 'suggested', curve: null, color: 'b' }, { name: 'measured', curve: TARGET, color: 'c' }],
+      'imperial',
+      ['shaft velocity (in/s)', 'target comp (lbf)', 'target reb (lbf)', 'measured comp (lbf)', 'measured reb (lbf)'],
+      [
+        ['1.0', '100', '120', '100', '120'],
+        ['2.0', '150', '200', '150', '200'],
+        ['25.0', '900', '1300', '900', '1300'],
+      ],
+    ],
+    [
+      'metric: m/s with two decimals, N',
+      [{ name: 'predicted', curve: TARGET, color: 'a' }],
+      'metric',
+      ['shaft velocity (m/s)', 'predicted comp (N)', 'predicted reb (N)'],
+      [
+        ['0.03', '445', '534'],
+        ['0.05', '667', '890'],
+        ['0.64', '4003', '5783'],
+      ],
+    ],
+    [
+      'a force the back end could not compute',
+      [{ name: 'predicted', curve: missing, color: 'a' }],
+      'imperial',
+      ['shaft velocity (in/s)', 'predicted comp (lbf)', 'predicted reb (lbf)'],
+      [
+        ['1.0', '100', '120'],
+        ['2.0', '150', '—'],
+        ['25.0', '900', '1300'],
+      ],
+    ],
+  ] as const)('%s', (_label, layers, units, head, rows) => {
+    expect(chartTable(chartModel(layers, units)!, units)).toEqual({ head, rows });
   });
 });

@@ -113,16 +113,36 @@ export function zoneLines(zones: ZoneBoundaries, units: Units, xMax: number): Zo
   return lines.filter((l) => Number.isFinite(l.x) && l.x >= 0 && l.x <= xMax);
 }
 
-// "1.0 in/s": the row's speed with one decimal; in m/s with two ("0.03 m/s"),
-// since one decimal reads the low-speed rows as 0.0.
+// A row's speed with one decimal in in/s; in m/s with two ("0.03"), since
+// one decimal reads the low-speed rows as 0.0.
+const speedText = (v: unknown, units: Units): string => formatNumber(Number(v), units === 'imperial' ? 1 : 2);
+
+// Forces read as magnitudes, so rebound (plotted negative) reads positive.
+const forceText = (value: unknown): string => formatNumber(typeof value === 'number' ? Math.abs(value) : NaN, 0);
+
+// "1.0 in/s"
 export function tooltipHeading(v: unknown, units: Units): string {
-  return `${formatNumber(Number(v), units === 'imperial' ? 1 : 2)} ${displayVelocity(0, units).unit}`;
+  return `${speedText(v, units)} ${displayVelocity(0, units).unit}`;
 }
 
-// Forces read as magnitudes, so rebound (plotted negative) shows positive.
 export function tooltipValue(value: unknown, units: Units): string {
-  const n = typeof value === 'number' ? Math.abs(value) : NaN;
-  return `${formatNumber(n, 0)} ${displayForce(0, units).unit}`;
+  return `${forceText(value)} ${displayForce(0, units).unit}`;
+}
+
+export interface ChartTable {
+  head: string[];
+  rows: string[][];
+}
+
+// The chart as a screen reader reads it: one row per grid speed, one column
+// per drawn line, the values as its tooltip writes them and the units in
+// the heads.
+export function chartTable(model: Pick<ChartModel, 'rows' | 'order'>, units: Units): ChartTable {
+  const force = displayForce(0, units).unit;
+  return {
+    head: [`shaft velocity (${displayVelocity(0, units).unit})`, ...model.order.map((key) => `${key} (${force})`)],
+    rows: model.rows.map((row) => [speedText(row.v, units), ...model.order.map((key) => forceText(row[key]))]),
+  };
 }
 
 // Round tick values inside [lo, hi] (about `count` of them, 0 among them when

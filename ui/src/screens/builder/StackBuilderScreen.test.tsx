@@ -45,8 +45,11 @@ function holdPredictions() {
 }
 
 const chart = () => screen.getByTestId('chart').textContent;
-const thk = (side: string, i: number) =>
-  document.querySelectorAll<HTMLInputElement>(`[data-side=${side}] input[aria-label=thk]`)[i];
+// An entry of a shim line as a screen reader finds it, by side, line from 1 and column.
+const shimEntry = (side: string, line: number, column: string) =>
+  screen.getByRole('spinbutton', { name: `${side} shim ${line} ${column}` }) as HTMLInputElement;
+const thk = (side: string, i: number, unit = 'in') => shimEntry(side, i + 1, `thk (${unit})`);
+const button = (name: string) => screen.getByRole('button', { name });
 const type = (el: HTMLInputElement | HTMLSelectElement, value: string) =>
   act(async () => fireEvent.change(el, { target: { value } }));
 
@@ -109,14 +112,53 @@ describe('StackBuilderScreen', () => {
     expect((screen.getByLabelText('Crossover gap (mm)') as HTMLInputElement).value).toBe('0');
   });
 
+  // A line's controls as a screen reader names them, {side}, {n} and {unit} filled in.
+  const LINE = [
+    ['spinbutton', '{side} shim {n} OD ({unit})'],
+    ['spinbutton', '{side} shim {n} thk ({unit})'],
+    ['spinbutton', '{side} shim {n} ID ({unit})'],
+    ['spinbutton', '{side} shim {n} count'],
+    ['combobox', '{side} shim {n} role'],
+    ['button', 'remove {side} shim {n}'],
+  ] as const;
+  const OTHERS = [
+    ['combobox', 'Piston'],
+    ['button', '+ shim (compression)'],
+    ['button', '+ shim (rebound)'],
+    ['spinbutton', 'Gas / IFP (psi)'],
+    ['spinbutton', 'Bleed area (mm²)'],
+    ['spinbutton', 'Crossover gap (mm)'],
+  ] as const;
+
+  // Each name is found once (getByRole fails for a name shared or missing),
+  // and the screen has no control beyond them, so none is left unnamed.
+  it.each([
+    ['imperial', 'in'],
+    ['metric', 'mm'],
+  ] as const)('names every control of the default stack apart, in %s', (units, unit) => {
+    holdPredictions();
+    useAppStore.setState({ units });
+    render(<StackBuilderScreen />);
+    const lines = ['compression', 'rebound'].flatMap((side) =>
+      [1, 2].flatMap((n) =>
+        LINE.map(([role, name]) => [role, name.replace('{side}', side).replace('{n}', String(n)).replace('{unit}', unit)] as const),
+      ),
+    );
+    const expected = [...lines, ...OTHERS];
+    for (const [role, name] of expected) expect(screen.getByRole(role, { name })).toBeTruthy();
+    for (const role of ['spinbutton', 'combobox', 'button']) {
+      expect(screen.getAllByRole(role)).toHaveLength(expected.filter(([r]) => r === role).length);
+    }
+  });
+
   it('switches to metric from the same stack and curve without asking again', async () => {
     const calls = holdPredictions();
     render(<StackBuilderScreen />);
     await calls[0].answer(123);
     await act(async () => useAppStore.setState({ units: 'metric' }));
     expect(calls).toHaveLength(1);
-    expect(thk('compression', 0).value).toBe('0.305');
-    expect(thk('rebound', 0).value).toBe('0.381');
+    expect(thk('compression', 0, 'mm').value).toBe('0.305');
+    expect(thk('rebound', 0, 'mm').value).toBe('0.381');
     expect(screen.getAllByText('thk (mm)')).toHaveLength(2);
     expect(chart()).toBe('predicted var(--suggested) metric 123');
   });
@@ -125,7 +167,7 @@ describe('StackBuilderScreen', () => {
     const calls = holdPredictions();
     render(<StackBuilderScreen />);
     await calls[0].answer(100);
-    fireEvent.click(screen.getAllByRole('button', { name: '+ shim' })[0]);
+    fireEvent.click(button('+ shim (compression)'));
     expect(document.querySelectorAll('[data-side=compression] .stack-line')).toHaveLength(4);
 
     await type(screen.getByLabelText('Piston') as HTMLSelectElement, 'fox-25');
@@ -141,23 +183,22 @@ describe('StackBuilderScreen', () => {
   it('reads a cleared or zero count as one and still sends a side left empty', async () => {
     const calls = holdPredictions();
     render(<StackBuilderScreen />);
-    const count = () => document.querySelector<HTMLInputElement>('[data-side=compression] input[aria-label="×"]')!;
+    const count = () => shimEntry('compression', 1, 'count');
     await type(count(), '');
     expect((calls[calls.length - 1].args.stack as StackSetup).compression.shims[0].count).toBe(1);
     await type(count(), '0');
     await type(count(), '4');
     expect((calls[calls.length - 1].args.stack as StackSetup).compression.shims[0].count).toBe(4);
 
-    const remove = () => document.querySelector<HTMLButtonElement>('[data-side=rebound] .stack-line button')!;
-    fireEvent.click(remove());
-    fireEvent.click(remove());
+    fireEvent.click(button('remove rebound shim 1'));
+    fireEvent.click(button('remove rebound shim 1'));
     expect((calls[calls.length - 1].args.stack as StackSetup).rebound.shims).toEqual([]);
   });
 
   it.each([
-    ['an OD', () => document.querySelector<HTMLInputElement>('[data-side=compression] input[aria-label=OD]')!, 'compression shim 1 OD'],
+    ['an OD', () => shimEntry('compression', 1, 'OD (in)'), 'compression shim 1 OD'],
     ['a thickness', () => thk('rebound', 1), 'rebound shim 2 thk'],
-    ['a count', () => document.querySelector<HTMLInputElement>('[data-side=rebound] input[aria-label="×"]')!, 'rebound shim 1 ×'],
+    ['a count', () => shimEntry('rebound', 1, 'count'), 'rebound shim 1 ×'],
     ['the gap', () => screen.getByLabelText('Crossover gap (mm)') as HTMLInputElement, 'Crossover gap (mm)'],
   ])('sends no prediction while %s holds text it cannot read, names it under the chart; the chart keeps its curve', async (_label, entry, name) => {
     const calls = holdPredictions();
@@ -185,21 +226,22 @@ describe('StackBuilderScreen', () => {
   // Each line keeps its own entries: the text typed in one that it cannot
   // read (the browser keeps it, the stack holds NaN) moves up with its line.
   it.each([
-    ['✕ on the line above', 'compression', 0, 'compression shim 1 thk is not a number.'],
-    ['✕ on the other side', 'rebound', 0, 'compression shim 2 thk is not a number.'],
-  ])('an entry holding text it cannot read stays with its line after %s', async (_label, side, index, line) => {
+    ['✕ on the line above', 'remove compression shim 1', 0, 'compression shim 1 thk is not a number.'],
+    ['✕ on the other side', 'remove rebound shim 1', 1, 'compression shim 2 thk is not a number.'],
+  ])('an entry holding text it cannot read stays with its line after %s', async (_label, remove, index, line) => {
     const calls = holdPredictions();
     render(<StackBuilderScreen />);
     await calls[0].answer(300);
     const typed = thk('compression', 1);
     await act(async () => typeUnreadable(typed)); // "abc"
-    fireEvent.click(document.querySelectorAll<HTMLButtonElement>(`[data-side=${side}] .stack-line button`)[index]);
-    expect(document.querySelectorAll(`[data-side=compression] input[aria-label=thk]`)).toContain(typed);
+    fireEvent.click(button(remove));
+    // Named after its new place.
+    expect(thk('compression', index)).toBe(typed);
     expect(typed.validity.badInput).toBe(true);
     expect(screen.getByRole('alert').textContent).toBe(line);
     // A line added after keeps the others as they are.
-    fireEvent.click(screen.getAllByRole('button', { name: '+ shim' })[0]);
-    expect(document.querySelectorAll(`[data-side=compression] input[aria-label=thk]`)).toContain(typed);
+    fireEvent.click(button('+ shim (compression)'));
+    expect(thk('compression', index)).toBe(typed);
   });
 
   it('shows only "No pistons." without pistons', () => {
@@ -217,8 +259,7 @@ describe('StackBuilderScreen', () => {
 describe('typing into the entries', () => {
   const IN = 0.0254;
   const PA_PER_PSI = 6894.757293168;
-  const comp = (label: string) => () =>
-    document.querySelector<HTMLInputElement>(`[data-side=compression] input[aria-label="${label}"]`)!;
+  const comp = (column: string) => () => shimEntry('compression', 1, column);
   const labelled = (label: string) => () => screen.getByLabelText(label) as HTMLInputElement;
   type Sent = (s: StackSetup) => number;
   const countOf: Sent = (s) => s.compression.shims[0].count;
@@ -226,13 +267,13 @@ describe('typing into the entries', () => {
 
   it.each([
     // label, entry, keys, text while focused, value sent last, text after blur
-    ['Backspace then 3 in a count of 2', comp('×'), '{Backspace}3', '3', countOf, 3, '3'],
-    ['a cleared count', comp('×'), '{Backspace}', '', countOf, 1, '1'],
-    ['a count typed as 0', comp('×'), '{Backspace}0', '0', countOf, 1, '1'],
-    ['2.05 into a cleared OD', comp('OD'), '{Control>}a{/Control}{Backspace}2.05', '2.05', odOf, 2.05 * IN, '2.05'],
-    ['-0.01 into a cleared OD', comp('OD'), '{Control>}a{/Control}{Backspace}-0.01', '-0.01', odOf, -0.01 * IN, '-0.01'],
-    ['1e9 into a cleared OD', comp('OD'), '{Control>}a{/Control}{Backspace}1e9', '1e9', odOf, 1e9 * IN, '1000000000'],
-    ['2.0004 into a cleared OD, three decimals on blur', comp('OD'), '{Control>}a{/Control}{Backspace}2.0004', '2.0004', odOf, 2.0004 * IN, '2'],
+    ['Backspace then 3 in a count of 2', comp('count'), '{Backspace}3', '3', countOf, 3, '3'],
+    ['a cleared count', comp('count'), '{Backspace}', '', countOf, 1, '1'],
+    ['a count typed as 0', comp('count'), '{Backspace}0', '0', countOf, 1, '1'],
+    ['2.05 into a cleared OD', comp('OD (in)'), '{Control>}a{/Control}{Backspace}2.05', '2.05', odOf, 2.05 * IN, '2.05'],
+    ['-0.01 into a cleared OD', comp('OD (in)'), '{Control>}a{/Control}{Backspace}-0.01', '-0.01', odOf, -0.01 * IN, '-0.01'],
+    ['1e9 into a cleared OD', comp('OD (in)'), '{Control>}a{/Control}{Backspace}1e9', '1e9', odOf, 1e9 * IN, '1000000000'],
+    ['2.0004 into a cleared OD, three decimals on blur', comp('OD (in)'), '{Control>}a{/Control}{Backspace}2.0004', '2.0004', odOf, 2.0004 * IN, '2'],
     ['.5 after the gas', labelled('Gas / IFP (psi)'), '.5', '150.5', (s) => s.gas_pressure_pa, 150.5 * PA_PER_PSI, '151'],
     ['a bleed of 1.23456', labelled('Bleed area (mm²)'), '{Control>}a{/Control}{Backspace}1.23456', '1.23456', (s) => s.bleed_area_m2, 1.23456e-6, '1.235'],
     ['a gap of 0.333', labelled('Crossover gap (mm)'), '{Control>}a{/Control}{Backspace}0.333', '0.333', (s) => s.crossover_gap_m, 0.000333, '0.33'],
@@ -254,8 +295,8 @@ describe('typing into the entries', () => {
     const user = userEvent.setup();
     const calls = holdPredictions();
     render(<StackBuilderScreen />);
-    await user.type(comp('×')(), '{Backspace}3');
+    await user.type(comp('count')(), '{Backspace}3');
     expect(calls.map((c) => countOf(c.args.stack as StackSetup))).toEqual([2, 1, 3]);
-    expect(document.querySelectorAll<HTMLInputElement>('[data-side=compression] input[aria-label="×"]')[1].value).toBe('1');
+    expect(shimEntry('compression', 2, 'count').value).toBe('1');
   });
 });

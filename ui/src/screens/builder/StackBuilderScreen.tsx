@@ -3,7 +3,7 @@ import { flushSync } from 'react-dom';
 import { api } from '../../api';
 import { CurveChart } from '../../components/CurveChart';
 import { PistonSelect } from '../../components/PistonSelect';
-import { MESSAGE } from '../../keepInPlace';
+import { Message } from '../../components/Message';
 import { pistonOrFirst } from '../../records';
 import { useAppStore } from '../../store';
 import type { DampingCurve, StackSetup } from '../../types';
@@ -82,7 +82,9 @@ export function StackBuilderScreen() {
   // The chart is the costly part of the screen: it is drawn again only for
   // a new curve or unit setting, not for each keystroke in the entries.
   const chart = useMemo(
-    () => <CurveChart units={units} layers={[{ name: 'predicted', color: 'var(--suggested)', curve }]} />,
+    () => (
+      <CurveChart units={units} label="predicted curve" layers={[{ name: 'predicted', color: 'var(--suggested)', curve }]} />
+    ),
     [units, curve],
   );
 
@@ -113,11 +115,7 @@ export function StackBuilderScreen() {
       <div className="panel" style={{ position: 'relative' }}>
         {chart}
         {/* The chart keeps its last curve meanwhile: this says why it does not follow. */}
-        {unreadable !== '' && (
-          <p {...MESSAGE} role="alert" style={LINE_STYLE}>
-            {unreadable}
-          </p>
-        )}
+        <Message kind="alert" style={LINE_STYLE} text={unreadable} />
       </div>
       {stack && lineKeys && (
         <>

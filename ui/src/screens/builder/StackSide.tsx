@@ -1,7 +1,7 @@
 import type { Shim } from '../../types';
 import type { Units } from '../../units';
 import { ShimLine } from './ShimLine';
-import { COUNT_COLUMN, SHIM_SIZES, shimUnit, type Side } from './stackEdit';
+import { addShimName, COUNT_COLUMN, SHIM_SIZES, shimUnit, type Side } from './stackEdit';
 
 interface Props {
   side: Side;
@@ -20,7 +20,7 @@ export function StackSide({ side, shims, lineKeys, units, onAdd, onChange, onRem
     <div className="panel" data-side={side}>
       <div className="spread">
         <h2>{side}</h2>
-        <button className="btn ghost" onClick={onAdd}>
+        <button className="btn ghost" aria-label={addShimName(side)} onClick={onAdd}>
           + shim
         </button>
       </div>
@@ -36,6 +36,8 @@ export function StackSide({ side, shims, lineKeys, units, onAdd, onChange, onRem
       {shims.map((shim, i) => (
         <ShimLine
           key={lineKeys[i]}
+          side={side}
+          index={i}
           shim={shim}
           units={units}
           onChange={(patch) => onChange(i, patch)}

@@ -51,6 +51,17 @@ export const SHIM_SIZES = [
 ] as const;
 export const COUNT_COLUMN = '×';
 
+// What a screen reader calls a shim line and its entries, which the columns'
+// heads name only by their place: the side, the line, the column and its
+// unit ("compression shim 2 thk (in)"), the count as a count.
+export const shimLineName = (side: Side, index: number): string => `${side} shim ${index + 1}`;
+export const shimSizeName = (side: Side, index: number, label: string, units: Units): string =>
+  `${shimLineName(side, index)} ${label} (${shimUnit(units)})`;
+export const shimCountName = (side: Side, index: number): string => `${shimLineName(side, index)} count`;
+export const shimRoleName = (side: Side, index: number): string => `${shimLineName(side, index)} role`;
+export const removeShimName = (side: Side, index: number): string => `remove ${shimLineName(side, index)}`;
+export const addShimName = (side: Side): string => `+ shim (${side})`;
+
 // The entries below the two sides, in screen order.
 export const STACK_ENTRIES = [
   { field: 'gas_pressure_pa', label: 'Gas / IFP (psi)', step: undefined, shown: gasShown, read: gasFromInput },

@@ -33,7 +33,7 @@ describe('PistonsScreen', () => {
     expect(rows[0].textContent).toContain('2.50″');
     const input = document.querySelector('input[type=file]') as HTMLInputElement;
     expect(input.accept).toBe('application/json');
-    expect(input.closest('label')?.textContent).toBe('Import');
+    expect(input.closest('[role=button]')).toBe(screen.getByRole('button', { name: 'Import' }));
   });
 
   it('saves the export as an indented JSON file and gives its address back at once', async () => {
@@ -64,7 +64,8 @@ describe('PistonsScreen', () => {
     expect(await blobs[0].text()).toBe(
       '{\n  "version": 1,\n  "pistons": [\n    {\n      "id": "king-a",\n      "name": "King 2.5 A"\n    }\n  ]\n}',
     );
-    expect(screen.getByText('Exported calibration backup.')).toBeTruthy();
+    // A result, said when the reader is free.
+    expect(screen.getByRole('status').textContent).toBe('Exported calibration backup.');
   });
 
   it('writes one file for a double click on Export calibration', async () => {
@@ -79,6 +80,12 @@ describe('PistonsScreen', () => {
     });
     expect(bridge.calls.filter((c) => c.name === 'export_calibration')).toHaveLength(1);
     expect(clicks).toHaveBeenCalledTimes(1);
+    // A later press exports again and says so again, in the same words.
+    const said = screen.getByText('Exported calibration backup.');
+    await act(async () => fireEvent.click(exportButton, { detail: 1 }));
+    expect(clicks).toHaveBeenCalledTimes(2);
+    expect(screen.getByRole('status').textContent).toBe('Exported calibration backup.');
+    expect(screen.getByText('Exported calibration backup.')).not.toBe(said);
   });
 
   it('imports a chosen file, refreshes the pistons and reports the count', async () => {
@@ -92,7 +99,7 @@ describe('PistonsScreen', () => {
       ['import_calibration', { backup }],
       ['list_pistons', {}],
     ]);
-    expect(screen.getByText('Imported 3 piston calibrations.')).toBeTruthy();
+    expect(screen.getByRole('status').textContent).toBe('Imported 3 piston calibrations.');
     expect(screen.getAllByRole('row')).toHaveLength(4);
   });
 
@@ -104,7 +111,8 @@ describe('PistonsScreen', () => {
     installFakeBridge(handlers);
     render(<PistonsScreen />);
     await chooseFile(text);
-    expect(screen.getByText(message)).toBeTruthy();
+    expect(screen.getByRole('alert').textContent).toMatch(message);
+    expect(screen.getByRole('status').textContent).toBe('');
     expect(screen.getAllByRole('row')).toHaveLength(3);
   });
 

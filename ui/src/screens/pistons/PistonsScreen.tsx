@@ -2,7 +2,7 @@ import { useState, type ChangeEvent } from 'react';
 import { api } from '../../api';
 import { FileChooser } from '../../components/FileChooser';
 import { OnePressButton } from '../../components/OnePressButton';
-import { MESSAGE } from '../../keepInPlace';
+import { Message, type MessageKind } from '../../components/Message';
 import { TableHead } from '../../components/TableHead';
 import { useAppStore } from '../../store';
 import type { CalibrationBackup } from '../../types';
@@ -22,13 +22,16 @@ const HEADERS = ['Piston', 'Brand', 'Bore', 'Shaft', 'Ports', 'State', 'Runs', '
 export function PistonsScreen() {
   const pistons = useAppStore((s) => s.pistons);
   const refreshPistons = useAppStore((s) => s.refreshPistons);
-  const [message, setMessage] = useState('');
+  // A result is told politely, a failed import at once; each press tells
+  // its own, in the same words as the last or not.
+  const [message, setMessage] = useState({ text: '', kind: 'status' as MessageKind, serial: 0 });
+  const tell = (text: string, kind: MessageKind) => setMessage((m) => ({ text, kind, serial: m.serial + 1 }));
 
   // A failing export is left to the console: no file, no message.
   const exportBackup = async () => {
     const backup = await api.exportCalibration();
     downloadText(backupFileText(backup), BACKUP_FILE_TYPE, BACKUP_FILE_NAME);
-    setMessage(exportedMessage);
+    tell(exportedMessage, 'status');
   };
 
   // The input keeps its value, so choosing the same file again starts nothing.
@@ -39,9 +42,9 @@ export function PistonsScreen() {
     try {
       const count = await api.importCalibration(JSON.parse(text) as CalibrationBackup);
       await refreshPistons();
-      setMessage(importedMessage(count));
+      tell(importedMessage(count), 'status');
     } catch (err) {
-      setMessage(importFailedMessage(err));
+      tell(importFailedMessage(err), 'alert');
     }
   };
 
@@ -61,11 +64,9 @@ export function PistonsScreen() {
           </FileChooser>
         </div>
       </div>
-      {message && (
-        <p {...MESSAGE} className="warn">
-          {message}
-        </p>
-      )}
+      {/* The status region stays in the page, so that the first result is heard too. */}
+      <Message kind="alert" className="warn" text={message.kind === 'alert' ? message.text : ''} key={message.serial} />
+      <Message kind="status" className="warn" text={message.kind === 'status' ? message.text : ''} serial={message.serial} />
       <div className="panel scroll-x">
         <table>
           <TableHead headers={HEADERS} />

@@ -1,16 +1,16 @@
 import type { LoopResult } from '../../types';
-import { calibrationText } from './sessionText';
+import { calibrationText, CORRECTION_HEADING, ON_TARGET_TEXT } from './sessionText';
 
 // Not disabled while busy: taking the corrected stack calls nothing.
 export function CorrectionPanel({ loop, onApply }: { loop: LoopResult; onApply: () => void }) {
   return (
     <div className="panel">
       <div className="spread">
-        <h2>Correction</h2>
+        <h2>{CORRECTION_HEADING}</h2>
         <span className="hint">{calibrationText(loop)}</span>
       </div>
       {loop.advice.on_target ? (
-        <p style={{ color: 'var(--ok)' }}>On target across all zones. Stack is dialed.</p>
+        <p style={{ color: 'var(--ok)' }}>{ON_TARGET_TEXT}</p>
       ) : (
         loop.advice.findings.map((f, i) => (
           <div key={i} className={`advice ${f.direction}`}>

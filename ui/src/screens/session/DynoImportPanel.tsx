@@ -1,6 +1,7 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { OnePressButton } from '../../components/OnePressButton';
-import { MESSAGE } from '../../keepInPlace';
+import { Message } from '../../components/Message';
+import { useFocusReturn } from '../../components/useFocusReturn';
 import type { DampingCurve } from '../../types';
 import { parsePastedRows, simulatedRun } from './dynoImport';
 import { GraphTracer } from './GraphTracer';
@@ -17,6 +18,8 @@ interface Props {
 }
 
 const PLACEHOLDER = ['1, 120, 180', '3, 260, 420', '10, 700, 1150', '...'].join('\n');
+
+const MESSAGE_STYLE = { color: 'var(--danger)', marginBottom: 0 };
 
 const textAreaStyle = {
   width: '100%',
@@ -40,18 +43,28 @@ export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMe
   const [tracing, setTracing] = useState(false);
   const [message, setMessage] = useState('');
   const usable = ready && !busy;
-  const shown = message !== '' ? message : runMessage;
+  // Each button is disabled while the run it sent is out, and "Trace from
+  // image…" is away while the tracer is open: the focus comes back to the
+  // button pressed once it is usable again.
+  const returnFocus = useFocusReturn();
+  const importButton = useRef<HTMLButtonElement>(null);
+  const traceButton = useRef<HTMLButtonElement>(null);
+  const simulateButton = useRef<HTMLButtonElement>(null);
+  const closeTracer = () => {
+    returnFocus(() => traceButton.current);
+    setTracing(false);
+  };
 
   if (tracing) {
     return (
       <GraphTracer
         grid={grid}
         screenMessage={runMessage}
-        onCancel={() => setTracing(false)}
+        onCancel={closeTracer}
         onCurve={(curve) => {
           // A refused curve keeps the tracer, its picture and its points.
           const refusal = onMeasured(curve);
-          if (!refusal) setTracing(false);
+          if (!refusal) closeTracer();
           return refusal;
         }}
       />
@@ -59,6 +72,7 @@ export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMe
   }
 
   const importRows = () => {
+    returnFocus(() => importButton.current);
     const { curve, refusal } = parsePastedRows(text, grid);
     setMessage(refusal ?? '');
     if (curve) onMeasured(curve);
@@ -68,6 +82,7 @@ export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMe
     setTracing(true);
   };
   const simulate = () => {
+    returnFocus(() => simulateButton.current);
     setMessage('');
     if (suggested) onMeasured(simulatedRun(suggested));
   };
@@ -87,21 +102,19 @@ export function DynoImportPanel({ ready, busy, grid, suggested, runMessage, onMe
         onChange={(e) => setText(e.target.value)}
       />
       <div className="row" style={{ marginTop: 8 }}>
-        <OnePressButton className="btn" disabled={!usable || text.trim() === ''} onClick={importRows}>
+        <OnePressButton ref={importButton} className="btn" disabled={!usable || text.trim() === ''} onClick={importRows}>
           Import &amp; correct
         </OnePressButton>
-        <button type="button" className="btn ghost" disabled={!usable} onClick={trace}>
+        <button ref={traceButton} type="button" className="btn ghost" disabled={!usable} onClick={trace}>
           Trace from image…
         </button>
-        <OnePressButton className="btn ghost" disabled={!usable} onClick={simulate}>
+        <OnePressButton ref={simulateButton} className="btn ghost" disabled={!usable} onClick={simulate}>
           Simulate run (demo)
         </OnePressButton>
       </div>
-      {shown !== '' && (
-        <p {...MESSAGE} style={{ color: 'var(--danger)', marginBottom: 0 }}>
-          {shown}
-        </p>
-      )}
+      {/* The screen's error place has said the run's message already. */}
+      <Message kind="alert" style={MESSAGE_STYLE} text={message} />
+      <Message kind="echo" style={MESSAGE_STYLE} text={message === '' ? runMessage : ''} />
     </div>
   );
 }

@@ -26,7 +26,8 @@ const buttonTexts = () => screen.getAllByRole('button').map((b) => b.textContent
 const choose = choosePicture;
 const clickAt = clickPlot;
 const hint = () => document.querySelector('p.hint')?.textContent;
-const message = () => screen.queryByText(/^Set |^Place |^Give |^Trace at least|^Choose a /)?.textContent ?? null;
+// The tracer's refusals are alerts: heard as they come.
+const message = () => screen.queryByRole('alert')?.textContent ?? null;
 const RASTER_ONLY = 'Choose a PNG, JPEG, GIF, BMP or WebP picture of the plot.';
 
 beforeEach(() => {
@@ -41,8 +42,7 @@ afterEach(() => {
 describe('GraphTracer', () => {
   it('starts at the image chooser and shows the tracing view once the picture has loaded', async () => {
     const { onCancel } = open();
-    const chooser = screen.getByText('Choose image…');
-    expect(chooser.tagName).toBe('LABEL');
+    const chooser = screen.getByRole('button', { name: 'Choose image…' });
     expect(chooser.className).toBe('btn ghost');
     expect(fileInput().accept).toBe('image/*');
     expect(fileInput().hidden).toBe(true);

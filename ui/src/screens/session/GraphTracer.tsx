@@ -2,7 +2,8 @@ import { useEffect, useId, useRef, useState, type ChangeEvent, type MouseEvent }
 import { FileChooser } from '../../components/FileChooser';
 import { NumberInput } from '../../components/NumberInput';
 import { OnePressButton } from '../../components/OnePressButton';
-import { MESSAGE } from '../../keepInPlace';
+import { Message } from '../../components/Message';
+import { focusLost } from '../../components/useFocusReturn';
 import { useAppStore } from '../../store';
 import type { DampingCurve } from '../../types';
 import { numberFromInput } from '../../units';
@@ -44,6 +45,8 @@ const canvasStyle = {
   cursor: 'crosshair',
 } as const;
 
+const MESSAGE_STYLE = { color: 'var(--danger)' };
+
 const REFS: readonly [RefName, string, 'speed' | 'force'][] = [
   ['x1', 'X ref 1', 'speed'],
   ['x2', 'X ref 2', 'speed'],
@@ -68,6 +71,14 @@ export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
   // Why the screen refused the last build: told here while the screen still
   // holds it (it goes there once the gas entry reads) and until the next click here.
   const [refused, setRefused] = useState('');
+  // The button that opened the tracer is gone with the panel it was on, and
+  // the chooser goes once the picture has loaded: the focus moves on to the
+  // tracer's first control each time, unless the user has put it elsewhere.
+  const chooser = useRef<HTMLSpanElement>(null);
+  useEffect(() => {
+    const first = picture ? document.getElementById(valueId) : chooser.current;
+    if (first && focusLost(document)) first.focus({ preventScroll: true });
+  }, [picture, valueId]);
 
   useEffect(
     () => () => {
@@ -123,6 +134,7 @@ export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
       key={mode}
       type="button"
       className={trace.mode === mode ? 'btn' : 'btn ghost'}
+      aria-pressed={trace.mode === mode}
       onClick={() => setTrace((t) => ({ ...t, mode }))}
     >
       {text}
@@ -130,11 +142,12 @@ export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
   );
   const unitOf = (axis: 'speed' | 'force') => (axis === 'speed' ? speedUnit(units) : forceUnit(units));
 
-  const shown = message !== '' ? message : refused !== '' && refused === screenMessage ? refused : '';
-  const refusal = shown !== '' && (
-    <p {...MESSAGE} style={{ color: 'var(--danger)' }}>
-      {shown}
-    </p>
+  // The screen's error place has said the refusal of a build already.
+  const refusal = (
+    <>
+      <Message kind="alert" style={MESSAGE_STYLE} text={message} />
+      <Message kind="echo" style={MESSAGE_STYLE} text={message === '' && refused === screenMessage ? refused : ''} />
+    </>
   );
 
   // A refusal says what to do next; the next click in the tracer takes it away
@@ -156,7 +169,7 @@ export function GraphTracer({ grid, screenMessage, onCurve, onCancel }: Props) {
       </div>
       {!picture ? (
         <>
-          <FileChooser accept="image/*" onChange={choose}>
+          <FileChooser ref={chooser} accept="image/*" onChange={choose}>
             Choose image…
           </FileChooser>
           {refusal}

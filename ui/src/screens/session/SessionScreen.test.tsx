@@ -408,6 +408,105 @@ describe('SessionScreen', () => {
   });
 });
 
+// Every message a press brings is said: refusals and failures as alerts,
+// results in the status region; and the focus comes back after a press
+// whose button was disabled while it ran, or went with its panel.
+describe('as a screen reader meets it', () => {
+  const PROPOSAL = 'Suggested stack (buildable), fit rms 27 lbf';
+  const CORRECTION = 'Correction, calibration: partially_calibrated · residual 12.3%';
+  const said = (role: 'alert' | 'status') => screen.queryByRole(role)?.textContent ?? null;
+
+  it.each<[string, Record<string, Handler>, () => Promise<void>, string | null, string | null]>([
+    ['a new proposal', {}, () => click('Suggest stack'), null, PROPOSAL],
+    ['a correction', {}, throughOneImport, null, CORRECTION],
+    [
+      'the corrected stack taken',
+      {},
+      async () => {
+        await throughOneImport();
+        await click('Apply correction → new suggested stack');
+      },
+      null,
+      PROPOSAL,
+    ],
+    [
+      'a failed proposal',
+      { suggest: () => { throw 'no shock setup for FrontLeft'; } },
+      () => click('Suggest stack'),
+      'no shock setup for FrontLeft',
+      '',
+    ],
+    [
+      'rows too few to import',
+      {},
+      async () => {
+        await click('Suggest stack');
+        paste('1, 120, 180');
+        await click('Import & correct');
+      },
+      FEW_ROWS,
+      PROPOSAL,
+    ],
+  ])('%s', async (_label, handlers, act_, alert, status) => {
+    await setup({ handlers });
+    // There before anything is to be said, so that the first result is heard.
+    expect(said('status')).toBe('');
+    await act_();
+    expect([said('alert'), said('status')]).toEqual([alert, status]);
+  });
+
+  // The browser drops the focus of a button as it is disabled.
+  const pressAndLoseFocus = async (name: string) => {
+    button(name).focus();
+    await act(async () => {
+      fireEvent.click(button(name));
+      button(name).blur();
+    });
+  };
+
+  it.each(['Suggest stack', 'Simulate run (demo)', 'Import & correct'])('%s has the focus again once its answer is in', async (name) => {
+    const run = deferred();
+    const suggestion = name === 'Suggest stack' ? deferred() : null;
+    await setup({ handlers: { ...(suggestion && { suggest: () => suggestion.promise }), import_run_and_correct: () => run.promise } });
+    if (!suggestion) {
+      await click('Suggest stack');
+      paste('1, 120, 180\n3, 260, 420');
+    }
+    await pressAndLoseFocus(name);
+    expect(document.activeElement).toBe(document.body);
+    await act(async () => (suggestion ? suggestion.resolve(suggestionAnswer(2.27)) : run.resolve(loopAnswer(2.4, 'x'))));
+    expect(document.activeElement).toBe(button(name));
+  });
+
+  it('a user who has moved on keeps the focus where it is', async () => {
+    const answer = deferred();
+    await setup({ handlers: { suggest: () => answer.promise } });
+    await pressAndLoseFocus('Suggest stack');
+    const gas = screen.getByLabelText('Gas / IFP (psi)');
+    gas.focus();
+    await act(async () => answer.resolve(suggestionAnswer(2.27)));
+    expect(document.activeElement).toBe(gas);
+  });
+
+  it('the corrected stack taken brings the focus to the new proposal', async () => {
+    await setup();
+    await throughOneImport();
+    button('Apply correction → new suggested stack').focus();
+    await click('Apply correction → new suggested stack');
+    expect(document.activeElement).toBe(screen.getByRole('heading', { name: 'Suggested stack (buildable)' }));
+  });
+
+  it('the tracer takes the focus as it opens, and gives it back to its button as it closes', async () => {
+    await setup();
+    await click('Suggest stack');
+    button('Trace from image…').focus();
+    await click('Trace from image…');
+    expect(document.activeElement).toBe(button('Choose image…'));
+    await click('close');
+    expect(document.activeElement).toBe(button('Trace from image…'));
+  });
+});
+
 describe('answers for an earlier choice', () => {
   it('a late target of the previous corner is not shown', async () => {
     const slow = deferred();

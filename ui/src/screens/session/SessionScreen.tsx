@@ -1,7 +1,9 @@
-import { useMemo } from 'react';
+import { useMemo, useRef } from 'react';
 import { CurveChart } from '../../components/CurveChart';
 import { VehicleSelect } from '../../components/VehicleSelect';
 import { ErrorPanel } from '../../components/ErrorPanel';
+import { Message } from '../../components/Message';
+import { useFocusReturn } from '../../components/useFocusReturn';
 import { NumberInput } from '../../components/NumberInput';
 import { useAppStore } from '../../store';
 import { CORNER_LABEL, CORNERS } from '../../units';
@@ -15,6 +17,7 @@ import { TargetPanel } from './TargetPanel';
 import { useValvingSession } from './useValvingSession';
 
 const NO_GRID: readonly number[] = [];
+const OVERLAY_HEADING = 'Overlay — target vs suggested vs measured';
 
 export function SessionScreen() {
   const vehicles = useAppStore((s) => s.vehicles);
@@ -25,6 +28,19 @@ export function SessionScreen() {
   const vehicle = vehicles.find((v) => v.id === s.vehicleId);
   // Kept while the curves are the same, so the busy flag and typing do not redraw the chart.
   const layers = useMemo(() => sessionLayers(s.target, s.suggestion, s.loop), [s.target, s.suggestion, s.loop]);
+  // "Suggest stack" is disabled while it runs, "Apply correction" goes with
+  // its panel: the focus comes back to the one, and to the new proposal for the other.
+  const returnFocus = useFocusReturn();
+  const suggestButton = useRef<HTMLButtonElement>(null);
+  const suggestionHeading = useRef<HTMLHeadingElement>(null);
+  const suggest = () => {
+    returnFocus(() => suggestButton.current);
+    void s.requestSuggestion();
+  };
+  const apply = () => {
+    returnFocus(() => suggestionHeading.current);
+    s.applyCorrection();
+  };
 
   return (
     <div>
@@ -50,6 +66,7 @@ export function SessionScreen() {
                     key={c}
                     type="button"
                     className={c === s.corner ? 'cp active' : 'cp'}
+                    aria-pressed={c === s.corner}
                     onClick={() => selectCorner(c)}
                   >
                     {CORNER_LABEL[c]}
@@ -62,10 +79,11 @@ export function SessionScreen() {
                   <NumberInput id="session-gas" value={s.gasPsi} onText={s.setGas} />
                 </div>
                 <button
+                  ref={suggestButton}
                   type="button"
                   className="btn"
                   disabled={!s.target || s.busy}
-                  onClick={() => void s.requestSuggestion()}
+                  onClick={suggest}
                 >
                   Suggest stack
                 </button>
@@ -74,17 +92,18 @@ export function SessionScreen() {
           </div>
 
           <ErrorPanel text={s.errorText} />
+          <Message kind="status" unseen text={s.news.text} serial={s.news.serial} />
 
           {s.target && <TargetPanel target={s.target} units={units} />}
 
           <div className="panel">
-            <h2>Overlay — target vs suggested vs measured</h2>
-            <CurveChart units={units} layers={layers} />
+            <h2>{OVERLAY_HEADING}</h2>
+            <CurveChart units={units} layers={layers} label={OVERLAY_HEADING} />
             <CurveLegend />
           </div>
 
           <div className="grid2">
-            {s.suggestion && <SuggestionPanel suggestion={s.suggestion} units={units} />}
+            {s.suggestion && <SuggestionPanel suggestion={s.suggestion} units={units} headingRef={suggestionHeading} />}
             <DynoImportPanel
               ready={s.suggestion !== null}
               busy={s.busy}
@@ -95,7 +114,7 @@ export function SessionScreen() {
             />
           </div>
 
-          {s.loop && <CorrectionPanel loop={s.loop} onApply={s.applyCorrection} />}
+          {s.loop && <CorrectionPanel loop={s.loop} onApply={apply} />}
 
           {s.convergence.length > 0 && <ConvergencePanel entries={s.convergence} units={units} />}
 

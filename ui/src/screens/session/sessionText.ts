@@ -130,6 +130,20 @@ export function calibrationText(loop: Pick<LoopResult, 'calibration_state' | 'ca
   return `calibration: ${loop.calibration_state} · residual ${shown(loop.calibration_relative_residual, 1, (r) => r * 100)}%`;
 }
 
+export const SUGGESTION_HEADING = 'Suggested stack (buildable)';
+export const CORRECTION_HEADING = 'Correction';
+export const ON_TARGET_TEXT = 'On target across all zones. Stack is dialed.';
+
+// What the screen says when a press brings a new proposal or a correction:
+// the new panel's heading and its line beside it, in the panel's own words.
+export const suggestionNews = (s: Pick<SuggestedStack, 'rms_n'>, units: Units): string =>
+  `${SUGGESTION_HEADING}, ${fitRmsText(s.rms_n, units)}`;
+
+export function correctionNews(loop: Pick<LoopResult, 'calibration_state' | 'calibration_relative_residual' | 'advice'>): string {
+  const news = `${CORRECTION_HEADING}, ${calibrationText(loop)}`;
+  return loop.advice.on_target ? `${news}. ${ON_TARGET_TEXT}` : news;
+}
+
 export interface ConvergenceEntry {
   rms: number;
 }

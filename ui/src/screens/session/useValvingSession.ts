@@ -6,7 +6,8 @@
 // failure is written to the console. While the gas entry holds text it
 // cannot read, nothing is sent under that pressure; the refusal goes once
 // the entry reads. What a measured run failed or was refused with is told
-// again by the dyno panel, where it was pressed.
+// again by the dyno panel, where it was pressed. A new proposal and a
+// correction are shown as panels of their own, and also said in words.
 import { useEffect, useRef, useState } from 'react';
 import { api } from '../../api';
 import { afterEdit } from '../../refusal';
@@ -14,7 +15,15 @@ import { useAppStore } from '../../store';
 import type { CornerTarget, DampingCurve, LoopResult, StackSetup, SuggestedStack } from '../../types';
 import { numberFromInput } from '../../units';
 import { buildDynoRun, curveRms } from './dynoImport';
-import { GAS_ENTRY, gasRefusal, runMessage, type ConvergenceEntry, type SessionMessage } from './sessionText';
+import {
+  correctionNews,
+  GAS_ENTRY,
+  gasRefusal,
+  runMessage,
+  suggestionNews,
+  type ConvergenceEntry,
+  type SessionMessage,
+} from './sessionText';
 
 // A command's failure, for the request it failed: the first or a measured run.
 const failure = (e: unknown, run: boolean): SessionMessage => ({ text: String(e), entry: null, run });
@@ -23,6 +32,7 @@ export function useValvingSession() {
   const vehicleId = useAppStore((s) => s.selectedVehicleId) ?? '';
   const corner = useAppStore((s) => s.selectedCorner);
   const refreshPistons = useAppStore((s) => s.refreshPistons);
+  const units = useAppStore((s) => s.units);
 
   const [target, setTarget] = useState<CornerTarget | null>(null);
   const [suggestion, setSuggestion] = useState<SuggestedStack | null>(null);
@@ -32,6 +42,9 @@ export function useValvingSession() {
   const [convergence, setConvergence] = useState<ConvergenceEntry[]>([]);
   const [inFlight, setInFlight] = useState(0);
   const [error, setError] = useState<SessionMessage | null>(null);
+  // What the last result said; the serial tells the same words apart.
+  const [news, setNews] = useState({ text: '', serial: 0 });
+  const tell = (text: string) => setNews((n) => ({ text, serial: n.serial + 1 }));
 
   // Advanced on every change of selection; a request keeps the value it started under.
   const session = useRef(0);
@@ -47,6 +60,7 @@ export function useValvingSession() {
     setSuggestion(null);
     setLoop(null);
     setConvergence([]);
+    setNews((n) => ({ text: '', serial: n.serial }));
     if (!vehicleId) {
       setTarget(null);
       return;
@@ -87,6 +101,7 @@ export function useValvingSession() {
       if (isCurrent(tag)) {
         setSuggestion(s);
         setLoop(null);
+        tell(suggestionNews(s, units));
       }
     } catch (e) {
       if (isCurrent(tag)) setError(failure(e, false));
@@ -110,6 +125,7 @@ export function useValvingSession() {
       if (isCurrent(tag)) {
         setLoop(result);
         setConvergence((c) => [...c, { rms: curveRms(result.measured, result.target) }]);
+        tell(correctionNews(result));
       }
       // The piston was recalibrated and stored either way; other screens list it.
       await refreshPistons();
@@ -137,6 +153,7 @@ export function useValvingSession() {
     if (!loop) return;
     setSuggestion(loop.suggestion);
     setLoop(null);
+    tell(suggestionNews(loop.suggestion, units));
   };
 
   return {
@@ -151,6 +168,7 @@ export function useValvingSession() {
     busy: inFlight > 0,
     errorText: error?.text ?? '',
     runMessage: runMessage(error),
+    news,
     requestSuggestion,
     importMeasured,
     applyCorrection,

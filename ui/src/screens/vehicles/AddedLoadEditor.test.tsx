@@ -17,7 +17,7 @@ it('a double click on an item’s ✕ removes that item alone; a later single cl
     return <AddedLoadEditor items={items} onChange={setItems} />;
   }
   render(<Host />);
-  const remove = (detail: number) => fireEvent.click(screen.getAllByRole('button', { name: '✕' })[0], { detail });
+  const remove = (detail: number) => fireEvent.click(screen.getByRole('button', { name: 'remove added load 1' }), { detail });
   remove(1);
   remove(2);
   expect(seen.items.map((i) => i.name)).toEqual(['bumper', 'fuel']);

@@ -2,7 +2,16 @@ import { NumberInput } from '../../components/NumberInput';
 import { OnePressButton } from '../../components/OnePressButton';
 import type { AddedLoadItem } from '../../types';
 import { numberFromInput } from '../../units';
-import { ADDED_LOAD_NUMBERS, withItem, withItemAdded, withItemRemoved } from './vehicleForm';
+import {
+  ADDED_LOAD_NUMBERS,
+  ADDED_LOAD_TEXT,
+  addedLoadEntryName,
+  addedLoadName,
+  removeAddedLoadName,
+  withItem,
+  withItemAdded,
+  withItemRemoved,
+} from './vehicleForm';
 
 interface Props {
   items: readonly AddedLoadItem[];
@@ -22,10 +31,11 @@ export function AddedLoadEditor({ items, onChange }: Props) {
       </div>
       {items.length === 0 && <div className="hint">None. Items distribute onto corners by position + side.</div>}
       {items.map((item, i) => (
-        <div className="row" key={i} style={{ marginTop: 6 }}>
+        <div className="row" role="group" aria-label={addedLoadName(i)} key={i} style={{ marginTop: 6 }}>
           <input
             type="text"
-            placeholder="name"
+            placeholder={ADDED_LOAD_TEXT}
+            aria-label={addedLoadEntryName(i, ADDED_LOAD_TEXT)}
             style={{ width: 110 }}
             value={item.name}
             onChange={(e) => set(i, { name: e.target.value })}
@@ -35,12 +45,17 @@ export function AddedLoadEditor({ items, onChange }: Props) {
               key={key}
               step={step}
               title={title}
+              aria-label={addedLoadEntryName(i, title)}
               style={{ width: 70 }}
               value={item[key]}
               onText={(t, bad) => set(i, { [key]: numberFromInput(t, bad) })}
             />
           ))}
-          <OnePressButton className="btn ghost" onClick={() => onChange(withItemRemoved(items, i))}>
+          <OnePressButton
+            className="btn ghost"
+            aria-label={removeAddedLoadName(i)}
+            onClick={() => onChange(withItemRemoved(items, i))}
+          >
             ✕
           </OnePressButton>
         </div>

@@ -44,7 +44,7 @@ describe('ShockForm', () => {
 
   it('switches between the two motion-ratio inputs without losing either', () => {
     const seen = mount(shockToForm(shock({ motion_ratio: { Direct: 1.8 } }), 'p-fox'));
-    const direct = () => screen.getByRole('spinbutton', { name: '' }) as HTMLInputElement;
+    const direct = () => screen.getByRole('spinbutton', { name: 'Rear shocks: Motion ratio' }) as HTMLInputElement;
     expect(screen.queryByTitle('mount angle (deg)')).toBeNull();
     fireEvent.change(select('Motion ratio'), { target: { value: 'angle' } });
     expect([input('base wheel/shock geometry').value, input('mount angle (deg)').value]).toEqual(['1', '20']);
@@ -61,14 +61,14 @@ describe('ShockForm', () => {
   it('adds, edits and removes bypass tubes', () => {
     const seen = mount(shockToForm(null, 'p-fox'));
     expect(screen.getByText('Bypass tubes (0)')).toBeTruthy();
-    fireEvent.click(screen.getByRole('button', { name: '+ tube' }));
+    fireEvent.click(screen.getByRole('button', { name: '+ tube (Rear shocks)' }));
     expect(screen.getByText('Bypass tubes (1)')).toBeTruthy();
     expect([input('area mm²').value, input('open from (frac)').value, input('open to (frac)').value]).toEqual(['4', '0.2', '0.8']);
     fireEvent.change(input('area mm²'), { target: { value: '2.5' } });
     fireEvent.change(screen.getByDisplayValue('comp'), { target: { value: 'r' } });
     fireEvent.change(input('open to (frac)'), { target: { value: '' } });
     expect(seen.form.bypass).toEqual([{ on_compression: false, area_m2: 2.5e-6, open_from_fraction: 0.2, open_to_fraction: 0 }]);
-    fireEvent.click(screen.getByRole('button', { name: '✕' }));
+    fireEvent.click(screen.getByRole('button', { name: 'remove bypass tube 1 (Rear shocks)' }));
     expect(seen.form.bypass).toEqual([]);
     expect(screen.getByText('Bypass tubes (0)')).toBeTruthy();
   });
@@ -76,11 +76,12 @@ describe('ShockForm', () => {
   // "+ tube" is meant to be pressed quickly; "✕" moves the next tube under the pointer.
   it('adds a tube on every press, and removes one for a double click on its ✕', () => {
     const seen = mount(shockToForm(null, 'p-fox'));
-    for (const detail of [1, 2, 3]) fireEvent.click(screen.getByRole('button', { name: '+ tube' }), { detail });
+    for (const detail of [1, 2, 3]) fireEvent.click(screen.getByRole('button', { name: '+ tube (Rear shocks)' }), { detail });
     fireEvent.change(screen.getAllByTitle('area mm²')[1], { target: { value: '2.5' } });
-    const first = screen.getAllByRole('button', { name: '✕' })[0];
-    fireEvent.click(first, { detail: 1 });
-    fireEvent.click(screen.getAllByRole('button', { name: '✕' })[0], { detail: 2 });
+    const removeFirst = (detail: number) =>
+      fireEvent.click(screen.getByRole('button', { name: 'remove bypass tube 1 (Rear shocks)' }), { detail });
+    removeFirst(1);
+    removeFirst(2);
     expect(seen.form.bypass.map((t) => t.area_m2)).toEqual([2.5e-6, 4e-6]);
   });
 

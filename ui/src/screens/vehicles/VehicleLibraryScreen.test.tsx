@@ -50,6 +50,7 @@ const type = (label: string, value: string) => fireEvent.change(screen.getByLabe
 const valueOf = (label: string) => (screen.getByLabelText(label) as HTMLInputElement).value;
 const editor = () => screen.queryByRole('heading', { name: /^(New|Edit) vehicle$/ });
 const rowOf = (text: string) => screen.getByText(text).closest('tr') as HTMLElement;
+const button = (name: string) => screen.getByRole('button', { name });
 
 beforeEach(() => useAppStore.setState(initial, true));
 afterEach(() => {
@@ -143,7 +144,7 @@ describe('new vehicle', () => {
     type('Model', 'Raptor');
     type('Year', '2022');
     type('Rear axle', '');
-    await click('+ tube', 1);
+    await click('+ tube (Rear shocks)');
     await click('Save vehicle');
 
     const names = be.bridge.calls.map((c) => (c.name === 'save_shock' ? `${c.name} ${c.args.corner}` : c.name));
@@ -427,6 +428,24 @@ describe('edit', () => {
     expect((screen.getByRole('button', { name: 'Save vehicle' }) as HTMLButtonElement).disabled).toBe(false);
     await click('Save vehicle');
     expect(be.bridge.calls.find((c) => c.name === 'save_vehicle')!.args.vehicle).toMatchObject({ id: 'b', make: 'Jeep' });
+  });
+});
+
+// The editor's buttons go as it closes: the focus goes back to what opened it.
+describe('focus as the editor closes', () => {
+  it.each([
+    ['Save vehicle after + New vehicle', '+ New vehicle', 'Save vehicle', () => button('+ New vehicle')],
+    ['Cancel after + New vehicle', '+ New vehicle', 'Cancel', () => button('+ New vehicle')],
+    ['Cancel after edit', 'edit', 'Cancel', () => within(rowOf('Toyota')).getByRole('button', { name: 'edit' })],
+  ])('%s', async (_label, opener, closer, focused) => {
+    backEnd([vehicle('a')]);
+    await show([vehicle('a')]);
+    screen.getAllByRole('button', { name: opener })[0].focus();
+    await click(opener);
+    button(closer).focus();
+    await click(closer);
+    expect(editor()).toBeNull();
+    expect(document.activeElement).toBe(focused());
   });
 });
 

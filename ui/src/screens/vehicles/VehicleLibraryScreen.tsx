@@ -1,5 +1,6 @@
 import { useMemo, useRef, useState } from 'react';
 import { api } from '../../api';
+import { useFocusReturn } from '../../components/useFocusReturn';
 import { afterEdit, type Refusal } from '../../refusal';
 import { useAppStore } from '../../store';
 import type { Piston, Vehicle } from '../../types';
@@ -68,7 +69,19 @@ export function VehicleLibraryScreen() {
   };
   const current = (g: number) => g === generation.current;
 
+  // The editor's buttons go with it when it closes: the focus goes back to
+  // the control that opened it ("+ New vehicle" or the row's "edit"), or to
+  // "+ New vehicle" when that row is no longer drawn.
+  const returnFocus = useFocusReturn();
+  const newButton = useRef<HTMLButtonElement>(null);
+  const opener = useRef<HTMLElement | null>(null);
+  const noteOpener = () => {
+    const el = document.activeElement;
+    opener.current = el instanceof HTMLElement && el !== document.body ? el : null;
+  };
+
   const onNew = () => {
+    noteOpener();
     begin();
     setOpened((n) => n + 1);
     const working = newVehicle();
@@ -77,6 +90,7 @@ export function VehicleLibraryScreen() {
   };
 
   const onEdit = (v: Vehicle) => {
+    noteOpener();
     const g = begin();
     setOpened((n) => n + 1);
     const before = latest.current;
@@ -97,6 +111,7 @@ export function VehicleLibraryScreen() {
   const close = () => {
     begin();
     setEditor(CLOSED);
+    returnFocus(() => (opener.current?.isConnected ? opener.current : newButton.current));
   };
 
   const { working, front, rear } = editor;
@@ -163,7 +178,7 @@ export function VehicleLibraryScreen() {
           <h1>Vehicle Library</h1>
           <div className="sub">Full spec entry — mass, use case, per-axle shocks. L/R split evenly.</div>
         </div>
-        <button type="button" className="btn" onClick={onNew}>
+        <button ref={newButton} type="button" className="btn" onClick={onNew}>
           + New vehicle
         </button>
       </div>

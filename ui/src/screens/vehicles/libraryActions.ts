@@ -3,7 +3,7 @@
 // steps stored stays stored (every command stores its own rows).
 import type { Refusal } from '../../refusal';
 import type { Corner, Piston, ShockSetup, Vehicle } from '../../types';
-import { AXLE_TITLE, formToShock, shockEntryName, shockScreenRank, shockToForm, type ShockFormValues } from './shockForm';
+import { AXLE_TITLE, formEntryName, formToShock, shockEntryName, shockScreenRank, shockToForm, type ShockFormValues } from './shockForm';
 import { cloneVehicle, vehicleEntryName } from './vehicleForm';
 
 export interface LibraryCommands {
@@ -77,7 +77,7 @@ function firstOnScreen(plan: SavePlan, part: Part): NonFinite | null {
 const entryName = (part: Part, path: string): string =>
   part === 'vehicle'
     ? (vehicleEntryName(path) ?? path)
-    : `${part === 'front' ? AXLE_TITLE.front : AXLE_TITLE.rear}: ${shockEntryName(path) ?? path}`;
+    : formEntryName(part === 'front' ? AXLE_TITLE.front : AXLE_TITLE.rear, shockEntryName(path) ?? path);
 
 // Why Save is refused before its first command, or null: the first entry
 // on screen whose number is not finite. An entry whose text the browser

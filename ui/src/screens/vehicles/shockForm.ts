@@ -14,11 +14,13 @@ export const SHOCK_ENTRY = {
   stroke: 'Stroke (in)',
   shocksPerCorner: 'Shocks / corner',
   motionRatio: 'Motion ratio',
+  mrMode: 'Motion ratio mode',
   geomBase: 'base wheel/shock geometry',
   mountAngle: 'mount angle (deg)',
   tubeArea: 'area mm²',
   openFrom: 'open from (frac)',
   openTo: 'open to (frac)',
+  tubeSide: 'comp/reb',
 } as const;
 
 const TUBE_ENTRY: Record<string, string> = {
@@ -30,21 +32,33 @@ const TUBE_ENTRY: Record<string, string> = {
 // The headings of the editor's two forms.
 export const AXLE_TITLE = { front: 'Front shocks', rear: 'Rear shocks' } as const;
 
+// Names of the form's entries, as a refused Save and a screen reader give
+// them: the two forms repeat every label, so each name starts with the
+// form's title, and a tube's entries, named by tooltips alone on screen,
+// with the tube.
+export const formEntryName = (title: string, entry: string): string => `${title}: ${entry}`;
+export const tubeName = (index: number): string => `Bypass tube ${index + 1}`;
+export const tubeEntryName = (index: number, entry: string): string => `${tubeName(index)}: ${entry}`;
+export const angleEntryName = (entry: string): string => `${SHOCK_ENTRY.motionRatio}, ${entry}`;
+// The buttons say what they add or remove, and for which form.
+export const addTubeName = (title: string): string => `+ tube (${title})`;
+export const removeTubeName = (title: string, index: number): string => `remove ${tubeName(index).toLowerCase()} (${title})`;
+
 // The form's name for the entry behind a number of the setup it builds, by
 // its dotted path; bore and shaft come with the chosen piston.
 export function shockEntryName(path: string): string | null {
   const tube = /^bypass_tubes\.(\d+)\.(\w+)$/.exec(path);
   if (tube) {
     const title = TUBE_ENTRY[tube[2]];
-    return title ? `Bypass tube ${Number(tube[1]) + 1}: ${title}` : null;
+    return title ? tubeEntryName(Number(tube[1]), title) : null;
   }
   if (path.startsWith('spring.')) return SHOCK_ENTRY.spring;
   const names: Record<string, string> = {
     stroke_m: SHOCK_ENTRY.stroke,
     shocks_per_corner: SHOCK_ENTRY.shocksPerCorner,
     'motion_ratio.Direct': SHOCK_ENTRY.motionRatio,
-    'motion_ratio.Angle.wheel_to_shock_geom': `${SHOCK_ENTRY.motionRatio}, ${SHOCK_ENTRY.geomBase}`,
-    'motion_ratio.Angle.mount_angle_deg': `${SHOCK_ENTRY.motionRatio}, ${SHOCK_ENTRY.mountAngle}`,
+    'motion_ratio.Angle.wheel_to_shock_geom': angleEntryName(SHOCK_ENTRY.geomBase),
+    'motion_ratio.Angle.mount_angle_deg': angleEntryName(SHOCK_ENTRY.mountAngle),
     bore_m: 'Piston',
     shaft_m: 'Piston',
   };

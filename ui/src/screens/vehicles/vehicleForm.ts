@@ -125,6 +125,14 @@ export const ADDED_LOAD_NUMBERS: readonly { key: ItemNumber; title: string; step
   { key: 'lateral_bias', title: '-1 left .. 1 right', step: 0.1 },
 ];
 
+// An added load's row is a group of entries named by tooltips and a
+// placeholder alone on screen: a screen reader names each by its item and
+// column, as a refused Save does.
+export const addedLoadName = (index: number): string => `Added load ${index + 1}`;
+export const addedLoadEntryName = (index: number, entry: string): string => `${addedLoadName(index)}: ${entry}`;
+export const removeAddedLoadName = (index: number): string => `remove ${addedLoadName(index).toLowerCase()}`;
+export const ADDED_LOAD_TEXT = 'name';
+
 export function withItemAdded(items: readonly AddedLoadItem[]): AddedLoadItem[] {
   return [...items, { name: '', mass_kg: 0, position_fraction: 0.5, lateral_bias: 0 }];
 }
@@ -220,7 +228,7 @@ export function vehicleEntryName(path: string): string | null {
   if (entry) return entry.label;
   const item = /^added_load\.(\d+)\.(\w+)$/.exec(path);
   const number = item && ADDED_LOAD_NUMBERS.find((n) => n.key === item[2]);
-  if (item && number) return `Added load ${Number(item[1]) + 1}: ${number.title}`;
+  if (item && number) return addedLoadEntryName(Number(item[1]), number.title);
   const terrain = TERRAIN.find((t) => path === `use_case.terrain.${t.key}`);
   if (terrain) return terrain.label;
   return path === 'use_case.driving_style' ? STYLE_LABEL : null;
