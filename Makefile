@@ -32,7 +32,7 @@ test-asan:
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e
 
 test-ui:
-	@if [ -f ui/package.json ]; then cd ui && npm ci --no-audit --no-fund && npx vitest run; fi
+	@if [ -f ui/package.json ]; then cd ui && npm ci --no-audit --no-fund && npx tsc --noEmit && npx vitest run; fi
 
 run: build
 	./$(BUILD)/app/vorrel

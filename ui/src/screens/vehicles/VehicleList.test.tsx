@@ -4,6 +4,7 @@ import { UNMEASURED_ROWS } from '../../components/rowWindow';
 import { automated } from '../../test/automation';
 import { vehicle } from '../../test/records';
 import type { Vehicle } from '../../types';
+import type { RenderCounts } from '../../renderCount';
 import { VehicleList } from './VehicleList';
 import type { RowActions } from './VehicleRow';
 
@@ -106,7 +107,8 @@ describe('VehicleList of 500 vehicles', () => {
         delete window.__VORREL_RENDERS__;
         await act(async () => rerender(inMain(next)));
         const onScreen = new Set([...before, ...drawnIds()]);
-        const counts = Object.entries(window.__VORREL_RENDERS__?.vehicles ?? {});
+        // Read afresh: the rerender counts into a new object (the delete above).
+        const counts = Object.entries((window.__VORREL_RENDERS__ as RenderCounts | undefined)?.vehicles ?? {});
         // At most one row more than were drawn: the one a change brings into the window.
         expect(counts.length).toBeGreaterThan(0);
         expect(counts.length).toBeLessThanOrEqual(before.length + 1);
