@@ -42,8 +42,10 @@ async function show(vehicles: Vehicle[] = [], pistons = PISTONS) {
 }
 
 const flush = () => act(async () => {});
+// A row's buttons are named with their vehicle ("edit Toyota Tacoma 2019").
+const ROW_BUTTON = /^(edit|clone|del)$/;
 const click = async (name: string, nth = 0) => {
-  fireEvent.click(screen.getAllByRole('button', { name })[nth]);
+  fireEvent.click(screen.getAllByRole('button', { name: ROW_BUTTON.test(name) ? new RegExp(`^${name} `) : name })[nth]);
   await flush();
 };
 const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
@@ -473,7 +475,7 @@ describe('clone and delete', () => {
     await show(be.vehicles());
     useAppStore.setState({ selectedVehicleId: 'b' });
     await click('edit', 0);
-    fireEvent.click(within(rowOf('Jeep')).getByRole('button', { name: 'del' }));
+    fireEvent.click(within(rowOf('Jeep')).getByRole('button', { name: /^del / }));
     await flush();
     expect(be.bridge.calls.slice(2).map((c) => [c.name, c.args])).toEqual([
       ['delete_vehicle', { id: 'b' }],
