@@ -78,9 +78,9 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 
 // The page is the application, not a site: the web view's Back, Forward,
 // Stop and Reload would leave it or throw unsaved edits away unasked.
-// Entries keep their editing items.
+// Text keeps its editing items.
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
-  return drop_navigation(menu) ? FALSE : TRUE;  // TRUE: no menu at all rather than an empty one
+  return keep_editing_items(menu) ? FALSE : TRUE;  // TRUE: no menu at all rather than an empty one
 }
 
 // Whether the machine has a GPU the web view can draw with: a DRM render
