@@ -1,3 +1,4 @@
+import { ReloadNotice } from './components/ReloadNotice';
 import { ScreenBoundary } from './components/ScreenBoundary';
 import { SCREENS } from './screens';
 import { useAppStore } from './store';
@@ -13,6 +14,7 @@ export function Content() {
 
   return (
     <main className="content">
+      <ReloadNotice />
       {!ready ? (
         <div className="loading">Loading core…</div>
       ) : Screen ? (

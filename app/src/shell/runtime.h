@@ -31,7 +31,7 @@ struct Runtime {
   WebKitWebView* view = nullptr;
   GtkWidget* download_failure = nullptr;  // the open "Download failed" dialog, if any
   std::string window_label;
-  std::string page_uri;  // the page the window loads at start, and again after its web process ended
+  std::string page_uri;  // the page the window loads at start, and again (reloaded_uri) after its web process ended
   ReloadBudget reloads{3, 60000};
 };
 

@@ -63,12 +63,13 @@ void show_page_stopped(Runtime& rt) {
 
 // Without this the window keeps the dead page's last frame and answers
 // nothing. The page starts again as at start-up; every record it showed is
-// stored already, since each command stores before it answers.
+// stored already, since each command stores before it answers. What it held
+// and had not saved is gone: loaded with the mark, it says so.
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
   Runtime& rt = *static_cast<Runtime*>(data);
   if (rt.reloads.allow(g_get_monotonic_time() / 1000)) {
     std::fprintf(stderr, "web process %s: loading the page again\n", ending_of(reason));
-    webkit_web_view_load_uri(view, rt.page_uri.c_str());
+    webkit_web_view_load_uri(view, reloaded_uri(rt.page_uri).c_str());
     return;
   }
   std::fprintf(stderr, "web process %s, %d times within %" PRId64 " s: not loading the page again\n", ending_of(reason),
