@@ -436,7 +436,7 @@ describe('clone and delete', () => {
   it.each([
     ['clone', 'save_vehicle'],
     ['del', 'delete_vehicle'],
-  ])('a failing %s shows the command’s message on the list until the next one', async (button, command) => {
+  ])('a failing %s shows the command’s message beside its row until the next one', async (button, command) => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     let failing = true;
     const be = backEnd([vehicle('a')], {
@@ -448,8 +448,9 @@ describe('clone and delete', () => {
     await show(be.vehicles());
     await click(button);
     expect(logged).toHaveBeenCalledWith(`${button === 'del' ? 'delete' : 'clone'} failed`, 'attempt to write a readonly database');
-    const list = screen.getByRole('heading', { name: 'Vehicles (1)' }).parentElement!;
-    expect(within(list).getByRole('alert').textContent).toBe('attempt to write a readonly database');
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toBe('attempt to write a readonly database');
+    expect(alert.closest('tr')?.dataset.key).toBe('a');
     failing = false;
     await click(button);
     expect(screen.queryByRole('alert')).toBeNull();
