@@ -27,14 +27,16 @@ function list(heights: number[], keys = heights.map((_h, i) => `r${i}`)) {
       viewHeight: VIEW,
     };
   };
-  const look = (viewTop: number, resized = false) => {
+  const look = (viewTop: number, resized = false, settle = false) => {
     let moved = 0;
     for (let i = 0; i < 20; i += 1) {
       for (const r of drawnRows()) known.set(names[r], own[r]);
       const last = placement;
-      const next = nextPlacement(placement, { rows: rowsNow(), viewTop, resized: resized && i === 0, pin });
+      const first = i === 0;
+      const next = nextPlacement(placement, { rows: rowsNow(), viewTop, resized: resized && first, pin, settle: settle && first });
+      if (settle && first) viewTop += next.scroll;
       placement = next.placement;
-      if (i === 0) moved = next.moved;
+      if (i === 0) moved = next.scroll;
       if (last && i > 0 && JSON.stringify(last.parts) === JSON.stringify(placement.parts)) break;
     }
     return moved;
@@ -161,6 +163,26 @@ describe('nextPlacement', () => {
     const { tops, height: now } = l.laidOut();
     expect(tops.get('r4999')! + 40).toBeCloseTo(now, 6);
     expect(now).toBeCloseTo(height, 6);
+  });
+
+  it('settles, nothing moving on screen, into the rows’ own room: scrolls from there slide no row', () => {
+    const l = list(wrapped());
+    l.look(0);
+    const height = l.laidOut().height;
+    l.look(120000); // a jump: the list as drawn and the rows' own room part here
+    const { key, into } = l.atTop(120000)!;
+    const scroll = l.look(120000, false, true);
+    expect(scroll).not.toBe(0);
+    let top = 120000 + scroll;
+    expect(l.atTop(top)).toEqual({ key, into });
+    expect(l.laidOut().height).not.toBeCloseTo(height, 0);
+    for (const step of [61, 40, 40, 61, -40, -61, -120, 200]) {
+      const at = l.atTop(top)!;
+      const was = top - at.into;
+      top += step;
+      l.look(top);
+      expect(Math.abs(l.laidOut().tops.get(at.key)! - was)).toBeLessThanOrEqual(1);
+    }
   });
 
   it('keeps the row at the top of the view there after a resize wraps other names, and says how far the view must move near the top', () => {

@@ -108,6 +108,9 @@ export interface Look {
   resized: boolean;
   // Rows drawn wherever they are (rowParts), or null.
   pin: readonly [number, number] | null;
+  // Not a scroll (the focus came to a row): the list takes its rows' own
+  // height and place again, the view's scroll moving with them.
+  settle?: boolean;
 }
 
 // Closer than this, a row is where it was meant to be: the spacers are whole pixels.
@@ -145,15 +148,17 @@ function topIn(win: RowWindow, tops: readonly number[], row: number | undefined)
   return row !== undefined && row >= win.first && row < win.end ? win.before + tops[row] - tops[win.first] : NaN;
 }
 
-// The next placement, and how far the row the view showed lies from where
-// it was to be (after a resize the view's own scroll can take that up).
-export function nextPlacement(prev: Placement | null, look: Look, overscan?: number): { placement: Placement; moved: number } {
+// The next placement, and how far the view's own scroll is to move with it
+// (never while it scrolls): after a resize, what the spacers could not take
+// up of where the row at the view's top was to stay; for a settle, to where
+// the rows it shows lie in their own room.
+export function nextPlacement(prev: Placement | null, look: Look, overscan?: number): { placement: Placement; scroll: number } {
   const { rows, viewTop, resized, pin } = look;
   const { keys, tops } = rows;
   const count = keys.length;
   if (!measured(rows)) {
     const win = unmeasured(count);
-    return { placement: { map: { height: 0, knots: [] }, win, parts: rowParts(win, tops, null), keys, tops, viewTop }, moved: 0 };
+    return { placement: { map: { height: 0, knots: [] }, win, parts: rowParts(win, tops, null), keys, tops, viewTop }, scroll: 0 };
   }
   const last = prev !== null && measured(prev) ? prev : null;
   // The same list at the same width keeps its height; another list takes
@@ -164,19 +169,27 @@ export function nextPlacement(prev: Placement | null, look: Look, overscan?: num
       : last.keys === keys
         ? last.map
         : { ...last.map, height: last.map.height + tops[count] - last.tops[last.keys.length] };
+  if (look.settle && last) {
+    // Nothing moves on screen: the rows take their own room and the view goes with them.
+    const to = viewTop + Math.round(ownAt(map, rows, viewTop) - viewTop);
+    const own = ownMap(rows);
+    const at = placeRows(own, rows, to, overscan);
+    const parts = rowParts(at, tops, pin);
+    return { placement: { map: own, win: at, parts, keys, tops, viewTop: to }, scroll: to - viewTop };
+  }
   const anchor = last ? anchorOf(last, look, map) : null;
   let win = placeRows(map, rows, viewTop, overscan);
-  let moved = 0;
+  let scroll = 0;
   if (anchor) {
     const row = rows.rowOf.get(anchor.key);
     if (!(Math.abs(topIn(win, tops, row) - anchor.top) <= LANDED_PX)) {
       map = withKnot(map, rows, { view: viewTop, key: anchor.key, at: viewTop - anchor.top });
       win = placeRows(map, rows, viewTop, overscan);
     }
-    moved = topIn(win, tops, row) - anchor.top || 0;
+    if (resized) scroll = topIn(win, tops, row) - anchor.top || 0;
   }
   // A list drawn whole is its rows' own height.
   if (win.first === 0 && win.end === count) map = ownMap(rows);
   const parts = rowParts(win, tops, pin, (r) => viewAt(map, rows, tops[r]));
-  return { placement: { map, win, parts, keys, tops, viewTop }, moved };
+  return { placement: { map, win, parts, keys, tops, viewTop }, scroll };
 }

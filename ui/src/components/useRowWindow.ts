@@ -56,7 +56,7 @@ export function useRowWindow(keys: readonly string[]) {
   // The row holding the keyboard's focus, which stays drawn with its neighbours.
   const focused = useRef<string | null>(null);
 
-  const measure = useCallback((resized: boolean) => {
+  const measure = useCallback((resized: boolean, settle = false) => {
     const tbody = body.current;
     if (!tbody) return 0;
     const view = (scroller.current ??= scrollerOf(tbody));
@@ -90,7 +90,7 @@ export function useRowWindow(keys: readonly string[]) {
     const at = focused.current === null ? undefined : rowOfLatest.current.get(focused.current);
     const pin = at === undefined ? null : ([Math.max(0, at - 1), Math.min(all.length, at + 2)] as const);
     const rows = { keys: all, rowOf: rowOfLatest.current, tops: tops.current.list, viewHeight };
-    const { placement: next, moved } = nextPlacement(placement.current, { rows, viewTop, resized, pin });
+    const { placement: next, scroll } = nextPlacement(placement.current, { rows, viewTop, resized, pin, settle });
     // The same parts as drawn keep the drawn ones: nothing to draw again.
     if (sameParts(shown.current, next.parts)) next.parts = shown.current;
     placement.current = next;
@@ -98,7 +98,7 @@ export function useRowWindow(keys: readonly string[]) {
       shown.current = next.parts;
       setParts(next.parts);
     }
-    return moved;
+    return scroll;
   }, []);
 
   useLayoutEffect(() => {
@@ -121,28 +121,35 @@ export function useRowWindow(keys: readonly string[]) {
         heights.current.clear();
         heightsChanged.current += 1;
       }
-      const moved = flushSync(() => measure(resized)) ?? 0;
       // Never while it scrolls: after a resize only, the view's own scroll
       // takes up what the spacers could not, so that its top row stays there.
-      if (resized && Math.abs(moved) >= 0.5) view.scrollTop += moved;
+      scrollBy(flushSync(() => measure(resized)) ?? 0);
     };
-    const focus = (key: string | null) => {
-      if (key === focused.current) return;
-      focused.current = key;
+    const scrollBy = (px: number) => {
+      if (Math.abs(px) >= 0.5) view.scrollTop += px;
+    };
+    // The focus coming to a row (Tab, a press) is no scroll: the list takes
+    // its rows' own room again there, nothing moving on screen, so that the
+    // scroll that brings the focused control into view next slides no row.
+    // Heard before that scroll (the window's capture comes first).
+    const onFocusIn = (e: FocusEvent) => {
+      if (!(e.target instanceof Node && tbody.contains(e.target))) return;
+      focused.current = keyOf(e.target);
+      scrollBy(flushSync(() => measure(false, true)) ?? 0);
+    };
+    const onFocusOut = (e: FocusEvent) => {
+      if (e.relatedTarget instanceof Node && tbody.contains(e.relatedTarget)) return;
+      focused.current = null;
       flushSync(() => measure(false));
     };
-    const onFocusIn = (e: FocusEvent) => focus(keyOf(e.target));
-    const onFocusOut = (e: FocusEvent) => {
-      if (!(e.relatedTarget instanceof Node && tbody.contains(e.relatedTarget))) focus(null);
-    };
     target.addEventListener('scroll', onScroll, { passive: true });
-    tbody.addEventListener('focusin', onFocusIn);
+    window.addEventListener('focusin', onFocusIn, true);
     tbody.addEventListener('focusout', onFocusOut);
     const resizes = new ResizeObserver(onResize);
     resizes.observe(view);
     return () => {
       target.removeEventListener('scroll', onScroll);
-      tbody.removeEventListener('focusin', onFocusIn);
+      window.removeEventListener('focusin', onFocusIn, true);
       tbody.removeEventListener('focusout', onFocusOut);
       resizes.disconnect();
     };
