@@ -42,15 +42,17 @@ const VIEW = `const m = document.querySelector('main.content');
 // Where the list stands: its scroll, its height, the vehicle at the top.
 const STANDING = `${VIEW} return { scrollTop: m.scrollTop, height: m.scrollHeight, top: atTop() };`;
 
-// Resolves once the content area has not scrolled for ten frames and half
-// a second (the web view animates a notch, End and Home): where it stands then.
-const SETTLE = `${VIEW}
+// Resolves once the content area has left the scroll position given (none:
+// at once), the web view's scroll having begun, and then has not scrolled
+// for ten frames and a second (it animates a notch, End and Home).
+const SETTLE = `${VIEW} const from = arguments[0];
   return new Promise((resolve) => {
-    let last = m.scrollTop, still = 0, since = performance.now();
+    let left = from === null, last = m.scrollTop, still = 0, since = performance.now();
     const frame = () => {
+      if (m.scrollTop !== from) left = true;
       if (m.scrollTop !== last) { last = m.scrollTop; still = 0; since = performance.now(); }
       else still += 1;
-      if (still >= 10 && performance.now() - since >= 500) resolve(true);
+      if (left && still >= 10 && performance.now() - since >= 1000) resolve(true);
       else requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -89,7 +91,8 @@ describe('the vehicle list under the mouse and the keyboard', { timeout: 1800000
         let win; // the window's X id
         let order; // the rows' texts, most recently saved first
 
-        const settle = () => session.execute(SETTLE);
+        const settle = (from = null) => session.execute(SETTLE, [from]);
+        const scrolled = () => session.execute('return document.querySelector("main.content").scrollTop;');
         const standing = () => session.execute(STANDING);
         // The pointer to (x, y) in the page, once the page has it there.
         const pointAt = async (x, y) => {
@@ -108,15 +111,17 @@ describe('the vehicle list under the mouse and the keyboard', { timeout: 1800000
         const wheel = async (button, notches) => {
           await session.execute(WATCH);
           await pointAtList();
+          const from = await scrolled();
           xdo('click', '--repeat', String(notches), '--delay', '40', button);
           await waitFor(`${notches} notches heard`, () => session.execute('return window.__wheels;').then((w) => w >= notches), 60000);
-          await settle();
+          await settle(from);
           return session.execute('return window.__writes;');
         };
         // A key pressed on the X server, with the pointer over the list, then settled.
         const key = async (name) => {
+          const from = await scrolled();
           xdo('key', name);
-          await settle();
+          await settle(from);
         };
         // Whether the vehicle reading `text` is drawn whole inside the view.
         const wholeInView = (text) =>
@@ -195,11 +200,10 @@ describe('the vehicle list under the mouse and the keyboard', { timeout: 1800000
           );
           const at = (cssX, cssY) => [String(Math.round(cssX * zoom)), String(Math.round(cssY * zoom))];
           xdo('mousemove', '--window', win, ...at(x, top));
-          await new Promise((r) => setTimeout(r, 300)); // an overlay scrollbar shows as the pointer comes near
           xdo('mousedown', '1');
           for (let i = 1; i <= 20; ++i) xdo('mousemove', '--window', win, ...at(x, top + ((bottom - top) * i) / 20));
           xdo('mouseup', '1');
-          await settle();
+          await settle(0);
           await saveShot(session, `scroll-${n}-${zoom * 100}-thumb-bottom`);
           const seen = await standing();
           assert.ok(seen.scrollTop > seen.height / 2, `the thumb was not dragged: ${JSON.stringify(seen)}`);
@@ -250,11 +254,13 @@ describe('the vehicle list under the mouse and the keyboard', { timeout: 1800000
              const r = b.getBoundingClientRect();
              return { name: b.getAttribute('aria-label'), x: r.left + r.width / 2, y: r.top + r.height / 2 };`,
           );
-          // Another program holds the database's write lock for as long as it runs.
-          const other = spawn('sqlite3', [data.db], { stdio: ['pipe', 'ignore', 'ignore'] });
-          other.stdin.write('BEGIN EXCLUSIVE;\nSELECT 1;\n');
+          // Another program holds the database's write lock for as long as it
+          // runs: it says so once it has the lock.
+          const other = spawn('sqlite3', [data.db], { stdio: ['pipe', 'pipe', 'ignore'] });
+          const holding = new Promise((r) => other.stdout.on('data', (d) => String(d).includes('holding') && r()));
+          other.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'holding';\n");
           try {
-            await new Promise((r) => setTimeout(r, 500));
+            await holding;
             await pointAt(button.x, button.y);
             xdo('click', '1');
             const seen = await waitFor('the message', () =>
