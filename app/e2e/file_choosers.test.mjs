@@ -4,15 +4,17 @@
 // WebDriver the web view answers a chooser it opens from the driver, which
 // has no file to give: the file input hears "cancel", which it hears only
 // from a chooser that was shown (a script's click() without a key or a press
-// behind it opens none). A picture then chosen loads as before.
+// behind it opens none). A picture then chosen loads as before. The same
+// calibration file chosen twice in a row imports twice, the second undoing
+// a change made in between.
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { storeTrucks, truck } from './garage.mjs';
-import { ARTIFACTS, endSession, launch, newDataHome } from './harness.mjs';
+import { ARTIFACTS, endSession, invokeInPage, launch, newDataHome, sql } from './harness.mjs';
 import { pressTab } from './layout.mjs';
-import { clickText, openScreen, saveShot, waitForPanel } from './page.mjs';
+import { clickText, openScreen, recordCommands, saveShot, sentCommands, waitForPanel, waitForText } from './page.mjs';
 import { plotPng } from './plotPicture.mjs';
 import { waitFor } from './webdriver.mjs';
 
@@ -84,6 +86,29 @@ describe('file choosers by keyboard', { timeout: 180000 }, () => {
     await opensWithBothKeys('choosers-import');
     // Nothing was imported: the screen shows no message.
     assert.equal(await session.execute('return document.querySelector("main.content p.warn")?.textContent ?? null'), null);
+  });
+
+  it('the same calibration file chosen twice in a row imports twice', async () => {
+    const backup = (await invokeInPage(session, 'export_calibration')).value;
+    const file = join(ARTIFACTS(), 'choosers-calibration.json');
+    writeFileSync(file, JSON.stringify(backup, null, 2));
+    const king = backup.pistons.find((p) => p.id === 'king-3.5');
+    const stateOf = () => sql(data.db, "SELECT calibration_state || ' ' || backing_runs FROM pistons WHERE id = 'king-3.5'");
+    await openScreen(session, 'Shocks & Pistons');
+    await recordCommands(session);
+    // Through the page's file input, as the chooser sets it: the web view
+    // tells the page of a choice only when the input held another file.
+    const choose = async () => session.sendKeys(await session.find('main.content input[type=file]'), file);
+    const imports = () => sentCommands(session).then((sent) => sent.filter((c) => c.name === 'import_calibration').length);
+    await choose();
+    await waitFor('the first import', async () => (await imports()) === 1);
+    await waitForText(session, 'main.content .warn', `Imported ${backup.pistons.length} piston calibrations.`);
+    // A change made since (as the dyno loop makes one), undone by the same file again.
+    assert.equal((await invokeInPage(session, 'save_piston', { piston: { ...king, calibration_state: 'calibrated', backing_runs: 3 } })).ok, true);
+    assert.equal(stateOf(), 'calibrated 3');
+    await choose();
+    await waitFor('the second import', async () => (await imports()) === 2);
+    await waitFor('the piston as the file has it', () => stateOf() === `${king.calibration_state} ${king.backing_runs}`);
   });
 
   it('"Choose image…" in the graph tracer, which then takes a picture', async () => {

@@ -31,10 +31,11 @@ const SHOCKS = CORNERS.map((corner) => [corner, coilover(corner.startsWith('Fron
 // A library that grows: store(n) adds the vehicles up to n (with their four
 // setups each) to one database file, and copyTo(dir) puts a copy of it in an
 // app's data directory, so that 100, 1,000 and 5,000 vehicles cost 5,000
-// vehicles' seeding in all.
-export function growingLibrary(workDir) {
+// vehicles' seeding in all. Journeys that grow libraries of their own in
+// the same work folder name their files apart.
+export function growingLibrary(workDir, name = 'library-seed') {
   const invoke = join(dirname(process.env.VORREL_BIN), 'vorrel-invoke');
-  const db = join(workDir, 'library-seed.sqlite');
+  const db = join(workDir, `${name}.sqlite`);
   let stored = 0;
   return {
     store(n) {

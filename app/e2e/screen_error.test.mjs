@@ -5,7 +5,7 @@
 // cannot draw at all (a target curve without its grid, put in the page's
 // way on the bridge) leaves a message in the screen's place, while the
 // sidebar and the Vehicles screen work and store the mended value, and the
-// next visit draws the screen again.
+// next visit draws the screen again, as its own sidebar entry pressed again does.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { storeTrucks, truck } from './garage.mjs';
@@ -72,6 +72,24 @@ describe('a screen that cannot be drawn', { timeout: 300000 }, () => {
     assert.match(message, /^This screen could not be drawn: .+\. The other screens still work; opening this one again tries again\.$/);
     assert.ok(await textOf(session, 'aside.sidebar'), 'the sidebar is still there');
     await saveShot(session, 'screen-error-2-message');
+
+    // Its own sidebar entry tries again: while the fault lasts, the message
+    // comes again (the screen asked for its target anew); mended, the screen.
+    const asked = () => session.execute('return window.__targetIds.size;');
+    const before = await asked();
+    await clickText(session, 'Valving Session', 'aside.sidebar nav button');
+    await waitFor('the target asked for again', async () => (await asked()) > before, 30000);
+    assert.match(await waitFor('the message again', () => alertText(session), 30000), /^This screen could not be drawn: /);
+    await session.execute('window.__breakTargets = false; return true;');
+    await clickText(session, 'Valving Session', 'aside.sidebar nav button');
+    await waitForPanel(session, 'Target — corner', true, 30000);
+    await waitFor('the target curve drawn', async () => (await drawnLines(session)) === 2, 30000);
+    assert.equal(await alertText(session), null);
+    await saveShot(session, 'screen-error-2-own-entry');
+    // Broken again, for another screen and back.
+    await session.execute('window.__breakTargets = true; return true;');
+    await clickText(session, 'RL', '.corner-pills .cp');
+    await waitFor('the message in the screen', () => alertText(session), 30000);
 
     // The Vehicles screen opens, and the mended front axle is stored.
     await openScreen(session, 'Vehicles');

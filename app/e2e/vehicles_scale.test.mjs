@@ -97,7 +97,9 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
 
         // In the smallest window, where rows of one and of two lines alternate.
         it('every row is reached by scrolling, and by Tab from the row before it', async () => {
-          // Scrolled down a window at a time, the rows drawn meet up and hold the whole list in order.
+          // Scrolled down a window at a time, the rows drawn meet up and hold
+          // the whole list in order (a row holding the focus stays drawn wherever the list is).
+          await session.execute('document.activeElement?.blur(); return true;');
           const seen = [];
           for (let top = 0, end = false; !end; ) {
             const at = await session.execute(SCROLL_TO(top));

@@ -1,23 +1,32 @@
 // The web process ending under the window (a crash, the system's memory
 // killer): the shell says so on standard error and loads the page again,
-// which starts as at start-up, with what was stored; ends in quick
-// succession stop the reloading, and the window then says why. A driver's
+// which starts as at start-up, with what was stored, and says in view that
+// it stopped and that unsaved changes were lost (a start says nothing of
+// the kind); ends in quick succession stop the reloading, and the window
+// then says why. A driver's
 // session ends with its page's process, so the app runs here as a user
 // starts it, and its page is reached through the web view's inspector.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { inspectPage, startInspected } from './devtools.mjs';
 import { truck } from './garage.mjs';
-import { newDataHome, sql, stopDirect, webkitProcessOf } from './harness.mjs';
+import { ARTIFACTS, newDataHome, sql, stopDirect, webkitProcessOf } from './harness.mjs';
 import { READY, reportTiming } from './page.mjs';
 import { waitFor } from './webdriver.mjs';
-import { clearSelection, hasXdotool, selectionText, windowsNamed, xdo } from './x11.mjs';
+import { clearSelection, hasXdotool, selectionText, windowPng, windowsNamed, xdo } from './x11.mjs';
 
 const RELOADS = 3; // the shell's reloads within its window
 const WINDOW_MS = 60000;
 
 const endLines = (data) => readFileSync(data.stderr, 'utf8').match(/^web process .*$/gm) ?? [];
+
+// In the page: the content area's alerts, each with whether it lies whole in the window.
+const ALERTS = `[...document.querySelectorAll('main.content [role=alert]')].map((a) => {
+  const r = a.getBoundingClientRect();
+  return { text: a.textContent, inView: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth };
+})`;
 
 describe('the web process ending', { timeout: 300000 }, () => {
   const data = newDataHome('web-process');
@@ -50,7 +59,10 @@ describe('the web process ending', { timeout: 300000 }, () => {
     await stopDirect(app);
   });
 
-  it('loads the page again, which answers and lists what was stored', async () => {
+  it('loads the page again, which says that unsaved changes were lost, answers and lists what was stored', async () => {
+    // A start says nothing of the kind.
+    await waitFor('the page to be ready', () => page.evaluate(READY), 60000, 100);
+    assert.deepEqual((await page.evaluate(ALERTS)).filter((a) => /stopped/.test(a.text)), []);
     const vehicle = truck('veh-crash-1', 'Toyota', 'Tacoma');
     await page.evaluate(`window.__VORREL__.invoke('save_vehicle', ${JSON.stringify({ vehicle })})`);
     firstEnd = Date.now();
@@ -64,6 +76,10 @@ describe('the web process ending', { timeout: 300000 }, () => {
     // From the end to the page ready, seen through the inspector (it polls every 100 ms).
     reportTiming('web-process-reload', { end_to_ready_ms: Date.now() - firstEnd });
     assert.notEqual(webProcess(), killed);
+    // (The session screen may also say the vehicle has no setups.)
+    const told = (await page.evaluate(ALERTS)).filter((a) => /stopped/.test(a.text));
+    assert.deepEqual(told, [{ text: 'The page stopped and Vorrel loaded it again. Unsaved changes were lost; everything saved is kept.', inView: true }]);
+    if (hasXdotool) writeFileSync(join(ARTIFACTS(), 'web-process-reloaded.png'), await windowPng(windowsNamed('Vorrel')[0]));
     assert.equal(await page.evaluate(`window.__VORREL__.invoke('list_vehicles', {}).then((v) => v.map((x) => x.id).join())`), 'veh-crash-1');
     await page.evaluate(`(() => { [...document.querySelectorAll('aside.sidebar nav button')].find((b) => b.textContent === 'Vehicles').click(); return true; })()`);
     await waitFor('the vehicle listed', () => page.evaluate(`document.querySelector('main.content').innerText.includes('Toyota Tacoma 2021')`), 60000, 100);

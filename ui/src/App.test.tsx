@@ -122,6 +122,15 @@ describe('App', () => {
       fireEvent.click(navButton('Valving Session'));
       expect(h1()).toBe('Valving Session');
       expect(screen.queryByRole('alert')).toBeNull();
+
+      // So does the failed screen's own entry, pressed again once it can draw.
+      broken = true;
+      fireEvent.click(navButton('Vehicles'));
+      fireEvent.click(navButton('Valving Session'));
+      expect(screen.getByRole('alert')).toBeTruthy();
+      broken = false;
+      fireEvent.click(navButton('Valving Session'));
+      expect(h1()).toBe('Valving Session');
     } finally {
       vi.doUnmock('./screens/session/SessionScreen');
     }

@@ -9,6 +9,9 @@ export interface AppState {
   ready: boolean;
   units: Units;
   screen: ScreenId;
+  // Counts the screens chosen, the one shown again included: a screen that
+  // failed to draw tries again when its own entry is chosen.
+  screenChosen: number;
   vehicles: Vehicle[];
   pistons: Piston[];
   inventory: InventoryRow[];
@@ -34,6 +37,7 @@ export function createAppStore() {
     ready: false,
     units: 'imperial',
     screen: 'session',
+    screenChosen: 0,
     vehicles: [],
     pistons: [],
     inventory: [],
@@ -41,7 +45,7 @@ export function createAppStore() {
     selectedCorner: 'FrontLeft',
 
     setUnits: (units) => set({ units }),
-    setScreen: (screen) => set({ screen }),
+    setScreen: (screen) => set((s) => ({ screen, screenChosen: s.screenChosen + 1 })),
     selectVehicle: (selectedVehicleId) => set({ selectedVehicleId }),
     selectCorner: (selectedCorner) => set({ selectedCorner }),
 

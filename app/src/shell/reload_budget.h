@@ -1,9 +1,11 @@
 #pragma once
-// How often the page is loaded again after its web process ended. A page
-// whose process goes down as it starts would otherwise load, end and load
-// again for ever.
+// How often the page is loaded again after its web process ended, and the
+// address it is loaded at then. A page whose process goes down as it starts
+// would otherwise load, end and load again for ever.
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <string_view>
 
 namespace vorrel::shell {
 
@@ -24,5 +26,13 @@ class ReloadBudget {
   std::int64_t window_ms_;
   std::deque<std::int64_t> ends_;
 };
+
+// The mark in the page's query that tells it it was loaded again after its
+// web process ended: it then says that changes not yet saved were lost. A
+// start carries none.
+inline constexpr char kReloadedMark[] = "reloaded";
+
+// The page's address with that mark, before any fragment.
+std::string reloaded_uri(std::string_view page_uri);
 
 }  // namespace vorrel::shell

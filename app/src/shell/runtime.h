@@ -31,7 +31,7 @@ struct Runtime {
   WebKitWebView* view = nullptr;
   GtkWidget* download_failure = nullptr;  // the open "Download failed" dialog, if any
   std::string window_label;
-  std::string page_uri;  // the page the window loads at start, and again after its web process ended
+  std::string page_uri;  // the page the window loads at start, and again (reloaded_uri) after its web process ended
   ReloadBudget reloads{3, 60000};
 };
 
@@ -46,10 +46,10 @@ void handle_downloads(Runtime& rt);
 bool is_app_blob_uri(const char* uri);
 // window.cpp: the window of a configuration, with its view loading the page.
 void create_window(Runtime& rt, const WindowConfig& config);
-// context_menu.cpp: the page's right-click menu without the items that take
-// it elsewhere (back, forward, stop, reload, open in a window); answers
-// whether anything is left to show.
-bool drop_navigation(WebKitContextMenu* menu);
+// context_menu.cpp: the page's right-click menu with its text-editing items
+// only (cut, copy, paste, delete, select all, input methods, emoji and
+// Unicode, spelling suggestions); answers whether anything is left to show.
+bool keep_editing_items(WebKitContextMenu* menu);
 // builtins.cpp: runs a granted built-in command; the reply as JSON.
 InvokeReply run_builtin(Runtime& rt, std::string_view name, std::string_view payload);
 

@@ -63,12 +63,13 @@ void show_page_stopped(Runtime& rt) {
 
 // Without this the window keeps the dead page's last frame and answers
 // nothing. The page starts again as at start-up; every record it showed is
-// stored already, since each command stores before it answers.
+// stored already, since each command stores before it answers. What it held
+// and had not saved is gone: loaded with the mark, it says so.
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
   Runtime& rt = *static_cast<Runtime*>(data);
   if (rt.reloads.allow(g_get_monotonic_time() / 1000)) {
     std::fprintf(stderr, "web process %s: loading the page again\n", ending_of(reason));
-    webkit_web_view_load_uri(view, rt.page_uri.c_str());
+    webkit_web_view_load_uri(view, reloaded_uri(rt.page_uri).c_str());
     return;
   }
   std::fprintf(stderr, "web process %s, %d times within %" PRId64 " s: not loading the page again\n", ending_of(reason),
@@ -78,9 +79,9 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 
 // The page is the application, not a site: the web view's Back, Forward,
 // Stop and Reload would leave it or throw unsaved edits away unasked.
-// Entries keep their editing items.
+// Text keeps its editing items.
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
-  return drop_navigation(menu) ? FALSE : TRUE;  // TRUE: no menu at all rather than an empty one
+  return keep_editing_items(menu) ? FALSE : TRUE;  // TRUE: no menu at all rather than an empty one
 }
 
 // Whether the machine has a GPU the web view can draw with: a DRM render

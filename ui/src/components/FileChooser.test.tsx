@@ -48,6 +48,21 @@ describe('FileChooser', () => {
     expect(opened).toHaveBeenCalledTimes(1);
   });
 
+  // The web view fires no change for the file the input already holds: the
+  // input forgets each choice once it has been taken, so the same file
+  // chosen again is heard again.
+  it('empties the input after each choice, once the file is taken', () => {
+    const { input, onChange } = show();
+    const file = new File(['{}'], 'backup.json', { type: 'application/json' });
+    Object.defineProperty(input, 'files', { value: [file], configurable: true });
+    const seen: string[] = [];
+    Object.defineProperty(input, 'value', { configurable: true, get: () => 'C:\\fakepath\\backup.json', set: (v: string) => seen.push(`value "${v}"`) });
+    onChange.mockImplementation((e) => seen.push(`took ${e.target.files[0].name}`));
+    fireEvent.change(input);
+    fireEvent.change(input);
+    expect(seen).toEqual(['took backup.json', 'value ""', 'took backup.json', 'value ""']);
+  });
+
   it('leaves keys on the input itself to the input', () => {
     const { input, opened } = show();
     fireEvent.keyDown(input, { key: 'Enter' });

@@ -22,8 +22,18 @@ interface Props {
 // label, which may carry no button role for a screen reader: it is in the
 // Tab order and opens the chooser as a button acts, on a click, on Enter as
 // it is pressed and on Space as it is let go (its press would scroll the page).
+// Every choice is heard, the same file again included: the input forgets
+// each choice once `onChange` has taken its file (an input that keeps its
+// value hears no change when the same file is chosen again).
 export function FileChooser({ children, accept, onChange, className = 'btn ghost', style, ref }: Props) {
   const input = useRef<HTMLInputElement>(null);
+  const chosen = (e: ChangeEvent<HTMLInputElement>) => {
+    try {
+      onChange(e);
+    } finally {
+      e.target.value = '';
+    }
+  };
   const own = (e: SyntheticEvent<HTMLSpanElement>) => e.target === e.currentTarget;
   // The input's own click comes through here too, and opens nothing more.
   const onClick = (e: MouseEvent<HTMLSpanElement>) => {
@@ -51,7 +61,7 @@ export function FileChooser({ children, accept, onChange, className = 'btn ghost
       onKeyUp={onKeyUp}
     >
       {children}
-      <input ref={input} type="file" accept={accept} hidden onChange={onChange} />
+      <input ref={input} type="file" accept={accept} hidden onChange={chosen} />
     </span>
   );
 }

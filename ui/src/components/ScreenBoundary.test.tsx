@@ -1,4 +1,5 @@
 import { cleanup, render, screen } from '@testing-library/react';
+import { useEffect } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ScreenBoundary, screenFailureText } from './ScreenBoundary';
 
@@ -46,5 +47,30 @@ describe('ScreenBoundary', () => {
     rerender(page('visit-2'));
     expect(screen.getByRole('heading').textContent).toBe('drawn');
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('tries a failed screen again when told to, and leaves one that drew as it is', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    broken = true;
+    const mounts = vi.fn();
+    function Counted() {
+      useEffect(() => mounts(), []);
+      return <Flaky />;
+    }
+    const at = (retry: number) => (
+      <ScreenBoundary retry={retry}>
+        <Counted />
+      </ScreenBoundary>
+    );
+    const { rerender } = render(at(1));
+    expect(screen.getByRole('alert')).toBeTruthy();
+    rerender(at(2));
+    expect(screen.getByRole('alert')).toBeTruthy();
+    broken = false;
+    rerender(at(3));
+    expect(screen.getByRole('heading').textContent).toBe('drawn');
+    expect(mounts).toHaveBeenCalledTimes(1);
+    rerender(at(4));
+    expect(mounts).toHaveBeenCalledTimes(1);
   });
 });

@@ -3,6 +3,8 @@ import { ErrorPanel } from './ErrorPanel';
 
 interface Props {
   children: ReactNode;
+  // A change tries a screen that failed to draw again; one that drew is left as it is.
+  retry?: number;
 }
 
 interface State {
@@ -17,7 +19,8 @@ export const screenFailureText = (error: unknown): string =>
 // Keeps an error while a screen draws inside that screen: without it React
 // unmounts the whole page, sidebar included, and a stored record that breaks
 // the start-up screen would blank the window after every start. Mounted anew
-// on each visit (the frame keys it by screen), so the next visit tries again.
+// on each visit (the frame keys it by screen), so the next visit tries again,
+// and so does the screen's own entry chosen again (`retry`).
 export class ScreenBoundary extends Component<Props, State> {
   state: State = { error: null };
 
@@ -27,6 +30,10 @@ export class ScreenBoundary extends Component<Props, State> {
 
   componentDidCatch(error: unknown, info: ErrorInfo) {
     console.error('screen failed to draw', error, info.componentStack);
+  }
+
+  componentDidUpdate(prev: Props) {
+    if (this.state.error !== null && prev.retry !== this.props.retry) this.setState({ error: null });
   }
 
   render() {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { rowTops, rowWindow, typicalHeight, UNMEASURED_ROWS, type RowView, type RowWindow } from './rowWindow';
+import { meanHeight, rowTops, rowWindow, UNMEASURED_ROWS, type RowView, type RowWindow } from './rowWindow';
 
 const even = (count: number, h = 40) => rowTops(Array<number>(count).fill(h));
 // 5,000 rows of 40 px, every tenth 60 px (a wrapped name): row i starts at 40 i + 20 ⌊(i + 9) / 10⌋.
@@ -50,11 +50,13 @@ describe('rowWindow', () => {
     }
   });
 
+  // A list where one name in seven wraps counts its rows never drawn at the
+  // mean, not at the one-line row most rows are.
   it.each([
-    ['one-line rows with the odd two-line one', [40, 40, 62, 40, 40], 40],
-    ['mostly two-line rows', [62, 62, 40, 62], 62],
+    ['one-line rows with the odd two-line one', [40, 40, 40, 40, 40, 40, 61], 43],
+    ['mostly two-line rows', [62, 62, 40, 62], 56.5],
     ['none', [], 0],
-  ])('a typical row of %s', (_label, heights, typical) => {
-    expect(typicalHeight(heights)).toBe(typical);
+  ])('a row never drawn counts as the mean of %s', (_label, heights, mean) => {
+    expect(meanHeight(heights)).toBe(mean);
   });
 });

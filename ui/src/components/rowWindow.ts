@@ -2,7 +2,9 @@
 // edge, with the room of the rest kept by a spacer above and one below, so
 // that the list scrolls as if every row were there. Rows need not be alike:
 // a long name wraps onto a second line. A row drawn once keeps its measured
-// height; one never drawn counts as tall as a typical row.
+// height; one never drawn counts as the mean of those measured, so that the
+// list's height is the rows' own on average (a list where one name in seven
+// wraps would come out short counted at the typical one-line row).
 
 export interface RowView {
   // Where each row starts and, last, where the list ends, in pixels from the
@@ -33,6 +35,8 @@ export const OVERSCAN = 8;
 // Drawn before anything is measured: enough to fill a tall window, and to measure rows by.
 export const UNMEASURED_ROWS = 40;
 
+export const unmeasured = (count: number): RowWindow => ({ first: 0, end: Math.min(count, UNMEASURED_ROWS), before: 0, after: 0 });
+
 // The tops of rows of these heights, and the list's height after them.
 export function rowTops(heights: readonly number[]): number[] {
   const tops = new Array<number>(heights.length + 1);
@@ -53,10 +57,9 @@ function rowsAbove(tops: readonly number[], count: number, y: number, inclusive:
   return lo;
 }
 
+// The rows to draw for a view, each row where its own room puts it.
 export function rowWindow({ tops, count, viewTop, viewHeight }: RowView, overscan = OVERSCAN): RowWindow {
-  if (tops.length !== count + 1 || !(viewHeight >= 0) || !Number.isFinite(viewTop)) {
-    return { first: 0, end: Math.min(count, UNMEASURED_ROWS), before: 0, after: 0 };
-  }
+  if (tops.length !== count + 1 || !(viewHeight >= 0) || !Number.isFinite(viewTop)) return unmeasured(count);
   const clamp = (i: number) => Math.min(Math.max(i, 0), count);
   // A list wholly below the view, or above it, still draws the rows next to
   // the view: Tab from the controls before or after it reaches them.
@@ -66,13 +69,13 @@ export function rowWindow({ tops, count, viewTop, viewHeight }: RowView, oversca
   return { first, end, before: tops[first], after: tops[count] - tops[end] };
 }
 
-export const sameWindow = (a: RowWindow, b: RowWindow): boolean =>
-  a.first === b.first && a.end === b.end && a.before === b.before && a.after === b.after;
-
-// A typical row's height: the median of those measured, so that the odd
-// two-line row does not count for the rest.
-export function typicalHeight(heights: readonly number[]): number {
-  if (heights.length === 0) return 0;
-  const sorted = [...heights].sort((a, b) => a - b);
-  return sorted[(sorted.length - 1) >> 1];
+// What a row never drawn counts as: the mean of the heights measured (0: none yet).
+export function meanHeight(heights: Iterable<number>): number {
+  let sum = 0;
+  let n = 0;
+  for (const h of heights) {
+    sum += h;
+    n += 1;
+  }
+  return n === 0 ? 0 : sum / n;
 }

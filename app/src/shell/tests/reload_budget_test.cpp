@@ -32,5 +32,21 @@ TEST(ReloadBudget, LoadsAgainAFewTimesPerWindow) {
   }
 }
 
+TEST(ReloadBudget, MarksTheAddressOfAPageLoadedAgain) {
+  struct Case {
+    const char* page;
+    const char* again;
+  };
+  const Case cases[] = {
+      {"vorrel://localhost/index.html", "vorrel://localhost/index.html?reloaded"},
+      {"vorrel://localhost/index.html?lang=en", "vorrel://localhost/index.html?lang=en&reloaded"},
+      {"vorrel://localhost/index.html#top", "vorrel://localhost/index.html?reloaded#top"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(reloaded_uri(c.page), c.again);
+  }
+}
+
 }  // namespace
 }  // namespace vorrel::shell

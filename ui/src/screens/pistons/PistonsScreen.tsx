@@ -34,7 +34,7 @@ export function PistonsScreen() {
     tell(exportedMessage, 'status');
   };
 
-  // The input keeps its value, so choosing the same file again starts nothing.
+  // The file is taken before the first wait: the chooser forgets it then.
   const importBackup = async (e: ChangeEvent<HTMLInputElement>) => {
     const file = e.target.files?.[0];
     if (!file) return;

@@ -42,8 +42,10 @@ async function show(vehicles: Vehicle[] = [], pistons = PISTONS) {
 }
 
 const flush = () => act(async () => {});
+// A row's buttons are named with their vehicle ("edit Toyota Tacoma 2019").
+const ROW_BUTTON = /^(edit|clone|del)$/;
 const click = async (name: string, nth = 0) => {
-  fireEvent.click(screen.getAllByRole('button', { name })[nth]);
+  fireEvent.click(screen.getAllByRole('button', { name: ROW_BUTTON.test(name) ? new RegExp(`^${name} `) : name })[nth]);
   await flush();
 };
 const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
@@ -436,7 +438,7 @@ describe('focus as the editor closes', () => {
   it.each([
     ['Save vehicle after + New vehicle', '+ New vehicle', 'Save vehicle', () => button('+ New vehicle')],
     ['Cancel after + New vehicle', '+ New vehicle', 'Cancel', () => button('+ New vehicle')],
-    ['Cancel after edit', 'edit', 'Cancel', () => within(rowOf('Toyota')).getByRole('button', { name: 'edit' })],
+    ['Cancel after edit', 'edit Toyota Tacoma 2019', 'Cancel', () => within(rowOf('Toyota')).getByRole('button', { name: 'edit Toyota Tacoma 2019' })],
   ])('%s', async (_label, opener, closer, focused) => {
     backEnd([vehicle('a')]);
     await show([vehicle('a')]);
@@ -453,7 +455,7 @@ describe('clone and delete', () => {
   it.each([
     ['clone', 'save_vehicle'],
     ['del', 'delete_vehicle'],
-  ])('a failing %s shows the command’s message on the list until the next one', async (button, command) => {
+  ])('a failing %s shows the command’s message beside its row until the next one', async (button, command) => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     let failing = true;
     const be = backEnd([vehicle('a')], {
@@ -465,8 +467,9 @@ describe('clone and delete', () => {
     await show(be.vehicles());
     await click(button);
     expect(logged).toHaveBeenCalledWith(`${button === 'del' ? 'delete' : 'clone'} failed`, 'attempt to write a readonly database');
-    const list = screen.getByRole('heading', { name: 'Vehicles (1)' }).parentElement!;
-    expect(within(list).getByRole('alert').textContent).toBe('attempt to write a readonly database');
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toBe('attempt to write a readonly database');
+    expect(alert.closest('tr')?.dataset.key).toBe('a');
     failing = false;
     await click(button);
     expect(screen.queryByRole('alert')).toBeNull();
@@ -492,7 +495,7 @@ describe('clone and delete', () => {
     await show(be.vehicles());
     useAppStore.setState({ selectedVehicleId: 'b' });
     await click('edit', 0);
-    fireEvent.click(within(rowOf('Jeep')).getByRole('button', { name: 'del' }));
+    fireEvent.click(within(rowOf('Jeep')).getByRole('button', { name: /^del / }));
     await flush();
     expect(be.bridge.calls.slice(2).map((c) => [c.name, c.args])).toEqual([
       ['delete_vehicle', { id: 'b' }],

@@ -19,7 +19,7 @@ import {
 } from './libraryActions';
 import { shockToForm, type ShockFormValues } from './shockForm';
 import { VehicleEditor } from './VehicleEditor';
-import { VehicleList } from './VehicleList';
+import { VehicleList, type RowFailure } from './VehicleList';
 import type { RowActions } from './VehicleRow';
 import { axleSplitOf, deepCopy } from './vehicleForm';
 
@@ -51,11 +51,11 @@ export function VehicleLibraryScreen() {
   const cmd: LibraryCommands = { ...api, refreshVehicles, selectVehicle };
 
   const [editor, setEditor] = useState<Editor>(CLOSED);
-  // What the last Save, and the last Clone or Delete, failed with: each is
-  // cleared when the next one starts. A Save refused for an entry is also
-  // cleared by the edit that makes that entry readable.
+  // What the last Save, and the last Clone or Delete (beside its row),
+  // failed with: each is cleared when the next one starts. A Save refused
+  // for an entry is also cleared by the edit that makes that entry readable.
   const [saveError, setSaveError] = useState<Refusal | null>(null);
-  const [listError, setListError] = useState('');
+  const [rowFailure, setRowFailure] = useState<RowFailure | null>(null);
   // Counts New and Edit, each of which shows the editor from its top.
   const [opened, setOpened] = useState(0);
   const latest = useRef(editor);
@@ -141,21 +141,21 @@ export function VehicleLibraryScreen() {
     );
   };
 
-  const listFailure = (what: string) => (err: unknown) => {
+  const rowFailed = (what: string, v: Vehicle) => (err: unknown) => {
     logFailure(what, err);
-    setListError(messageOf(err));
+    setRowFailure({ id: v.id, text: messageOf(err) });
   };
 
   const onClone = (v: Vehicle) => {
-    setListError('');
-    runClone(cmd, v, Date.now()).catch(listFailure('clone'));
+    setRowFailure(null);
+    runClone(cmd, v, Date.now()).catch(rowFailed('clone', v));
   };
 
   const onDelete = (v: Vehicle) => {
-    setListError('');
+    setRowFailure(null);
     runDelete(cmd, v.id).then(() => {
       if (latest.current.working?.id === v.id) close();
-    }, listFailure('delete'));
+    }, rowFailed('delete', v));
   };
 
   // The list's rows call the handlers of the latest render through the same
@@ -185,7 +185,7 @@ export function VehicleLibraryScreen() {
       {/* Each panel keeps its own height: the list does not stretch to the
           editor's, and the editor stays in view beside the list as it scrolls. */}
       <div className="grid2 library">
-        <VehicleList vehicles={vehicles} error={listError} actions={rowActions} />
+        <VehicleList vehicles={vehicles} failure={rowFailure} actions={rowActions} />
         {working && axleSplitOf(working) && front && rear && (
           <VehicleEditor
             vehicle={working}

@@ -1,13 +1,18 @@
 import { memo, useMemo } from 'react';
-import { ErrorPanel } from '../../components/ErrorPanel';
 import { useRowWindow } from '../../components/useRowWindow';
 import type { Vehicle } from '../../types';
 import { VehicleRow, type RowActions } from './VehicleRow';
 
+// Why a clone or delete failed, and of which vehicle.
+export interface RowFailure {
+  id: string;
+  text: string;
+}
+
 interface Props {
   vehicles: readonly Vehicle[];
-  // Why the last clone or delete failed; empty when it did not.
-  error: string;
+  // The last clone or delete that failed, or null.
+  failure: RowFailure | null;
   // The same from one render to the next, so that typing in the editor draws no list.
   actions: RowActions;
 }
@@ -21,29 +26,38 @@ const Spacer = ({ height }: { height: number }) => (
 
 // Only the rows in view are drawn (a shop keeps thousands of vehicles); the
 // others keep their room, so every row is reached by scrolling, and by Tab
-// from the row before it.
-export const VehicleList = memo(function VehicleList({ vehicles, error, actions }: Props) {
+// from the row before it. The table says how many rows it holds, and each
+// drawn row which one it is. A failed clone or delete shows beside its row.
+export const VehicleList = memo(function VehicleList({ vehicles, failure, actions }: Props) {
   const keys = useMemo(() => vehicles.map((v) => v.id), [vehicles]);
-  const { body, win } = useRowWindow(keys);
+  const { body, parts } = useRowWindow(keys);
+  const empty = vehicles.length === 0;
   return (
     <div className="panel vehicle-list">
       <h2>Vehicles ({vehicles.length})</h2>
-      <ErrorPanel text={error} />
       <div className="scroll-x">
-        <table>
+        <table aria-rowcount={empty ? undefined : vehicles.length}>
           <tbody ref={body}>
-            {vehicles.length === 0 ? (
+            {empty ? (
               <tr>
                 <td className="hint">No vehicles yet — create one.</td>
               </tr>
             ) : (
-              <>
-                {win.before > 0 && <Spacer height={win.before} />}
-                {vehicles.slice(win.first, win.end).map((v) => (
-                  <VehicleRow key={v.id} vehicle={v} actions={actions} />
-                ))}
-                {win.after > 0 && <Spacer height={win.after} />}
-              </>
+              parts.flatMap((part, at) =>
+                'spacer' in part ? (
+                  <Spacer key={at === 0 ? 'above' : at === parts.length - 1 ? 'below' : 'between'} height={part.spacer} />
+                ) : (
+                  vehicles.slice(part.rows[0], part.rows[1]).map((v, i) => (
+                    <VehicleRow
+                      key={v.id}
+                      vehicle={v}
+                      index={part.rows[0] + i}
+                      actions={actions}
+                      failure={failure?.id === v.id ? failure.text : ''}
+                    />
+                  ))
+                ),
+              )
             )}
           </tbody>
         </table>

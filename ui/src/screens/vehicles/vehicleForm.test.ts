@@ -10,6 +10,7 @@ import {
   MAKE,
   MASSES,
   rowMake,
+  rowName,
   rowRest,
   sprungHint,
   styleLabel,
@@ -131,12 +132,13 @@ describe('heading, hint and list row', () => {
     expect(withUnsprung(v, 'rear', kg)).toBe(v);
   });
 
-  it.each<[string, Partial<Vehicle>, string, string]>([
-    ['make, model and year', {}, 'Toyota', ' Tacoma 2019'],
-    ['no make, no year', { make: '', year: null }, '—', ' Tacoma '],
-  ])('row: %s', (_label, over, make, rest) => {
+  it.each<[string, Partial<Vehicle>, string, string, string]>([
+    ['make, model and year', {}, 'Toyota', ' Tacoma 2019', 'Toyota Tacoma 2019'],
+    ['no make, no year', { make: '', year: null }, '—', ' Tacoma ', 'Tacoma'],
+    ['nothing but a year', { make: '', model: '', year: 2001 }, '—', '  2001', '2001'],
+  ])('row: %s', (_label, over, make, rest, name) => {
     const v = vehicle('v', over);
-    expect([rowMake(v), rowRest(v)]).toEqual([make, rest]);
+    expect([rowMake(v), rowRest(v), rowName(v)]).toEqual([make, rest, name]);
   });
 });
 

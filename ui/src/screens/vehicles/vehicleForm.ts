@@ -107,6 +107,12 @@ export function rowRest(v: Vehicle): string {
   return ` ${v.model} ${v.year ?? ''}`;
 }
 
+// The vehicle as its row's buttons name it ("edit Ford Ranger 2019"): what
+// the row shows, without the dash that stands for no make.
+export function rowName(v: Vehicle): string {
+  return [v.make, v.model, v.year === null ? '' : String(v.year)].filter((part) => part !== '').join(' ');
+}
+
 export const deepCopy = (v: Vehicle): Vehicle => structuredClone(v);
 
 // A clone carries no shock setups; its id and make say what it was copied from.
