@@ -124,6 +124,8 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
       }
 
       it('draws the rows in view and the overscan alone, at the top, in the middle and at the end', async () => {
+        // A row holding the focus (left by the walk above) stays drawn wherever the list is.
+        await session.execute('document.activeElement?.blur(); return true;');
         for (const where of ['0', 'm.scrollHeight / 2', 'm.scrollHeight']) {
           await session.execute(SCROLL_TO(where));
           const rows = await session.execute(
@@ -156,6 +158,8 @@ describe('the vehicle library at a shop\'s scale', { timeout: 1200000 }, () => {
           assert.ok(drawn.length > 0 && drawn.length <= step.before.length + 1 && step.added <= 1, `${what}: ${drawn.length} rows drawn of ${step.before.length}, ${step.added} added`);
         };
 
+        // With nothing focused: a focused row would stay drawn after its vehicle moved away.
+        await session.execute('document.activeElement?.blur(); return true;');
         await editRow(session, order[0], 'top');
         const typed = await libraryStep(session, STEPS.keystroke(1002));
         assert.deepEqual(await rendered(typed), [], 'a keystroke in the editor');
