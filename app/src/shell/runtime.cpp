@@ -64,12 +64,19 @@ bool is_app_uri(const char* uri) {
 }
 
 std::string Builder::run(Context context, int argc, char** argv) {
+  std::optional<Drawing> asked = drawing_from_args(argc, argv);
+  if (!asked) return "unknown --drawing: software or gl";
+  DrawingPlan drawing = plan_drawing(*asked, has_render_node());
+  // Read by WebKit's web process, which takes this process's environment;
+  // one set by the user stays.
+  if (drawing.paint_on_cpu) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     return std::string("cannot open display ") + (display ? display : "(DISPLAY not set)");
   }
   // Lives until the process ends: the loop does not come back.
   auto* rt = new Runtime(std::move(context), setup_, handler_, has_flag(argc, argv, "--automation"));
+  rt->drawing = drawing;
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, rt, nullptr);
   gtk_main();
   std::exit(0);
