@@ -43,12 +43,16 @@ const HELPERS = `(() => {
     el.dispatchEvent(new Event('change', { bubbles: true }));
   };
   // Runs act, then stops the clock at the first animation frame after done()
-  // holds, checked on every change of the page. Also answers how long the
-  // first command sent meanwhile took from its call to its answer in the page.
-  const time = (act, done, timeoutMs) => new Promise((resolve, reject) => {
-    let settled = false, sentAt = null, answerMs = null;
-    const sent = () => { if (sentAt === null) sentAt = performance.now(); };
-    const answered = () => { if (sentAt !== null && answerMs === null) answerMs = performance.now() - sentAt; };
+  // holds, checked on every change of the page. Also answers when, from the
+  // start, the command named was sent and answered in the page, and when
+  // done() first held.
+  const time = (act, done, command, timeoutMs) => new Promise((resolve, reject) => {
+    let settled = false, id = null, sentMs = null, answeredMs = null;
+    const sent = (e) => {
+      const m = JSON.parse(e.detail);
+      if (id === null && m.name === command) (id = m.id), (sentMs = performance.now() - t0);
+    };
+    const answered = (e) => { if (JSON.parse(e.detail).id === id) answeredMs = performance.now() - t0; };
     const stop = () => {
       observer.disconnect();
       document.removeEventListener('vorrel:invoke', sent);
@@ -58,7 +62,8 @@ const HELPERS = `(() => {
       if (settled || !done()) return;
       settled = true;
       stop();
-      requestAnimationFrame(() => resolve({ ms: performance.now() - t0, answerMs }));
+      const drawnMs = performance.now() - t0;
+      requestAnimationFrame(() => resolve({ ms: performance.now() - t0, sentMs, answeredMs, drawnMs }));
     };
     const observer = new MutationObserver(finish);
     observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
@@ -78,13 +83,11 @@ const HELPERS = `(() => {
     edit: () => {
       const value = (0.01 + ((edits++ + 3) % 10) * 0.001).toFixed(3);
       const before = compD();
-      return time(() => setValue(document.querySelector(THK), value), () => compD() !== before, 10000);
+      return time(() => setValue(document.querySelector(THK), value), () => compD() !== before, 'predict', 10000);
     },
   };
   return true;
 })()`;
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Stores the truck and its four shocks before the app starts, with the
 // command-line back end beside the executable.
@@ -116,13 +119,17 @@ async function startWindow(mode) {
 }
 
 // Each round, every window takes the step once, the first of them taking
-// turns; answers the timings per mode, warm-ups dropped.
+// turns; answers the timings per mode, warm-ups dropped. A window's step
+// ends at the frame that shows its result, which its compositor is still
+// drawing then: the next window waits for two more of its frames, so that
+// it does not share the machine with that drawing.
 async function inTurns(windows, step) {
   const out = Object.fromEntries(windows.map((w) => [w.mode, []]));
   for (let round = 0; round < WARM_UPS + REPS; ++round) {
     const order = round % 2 ? [...windows].reverse() : windows;
     for (const w of order) {
       const t = await step(w);
+      await w.ev('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
       if (round >= WARM_UPS) out[w.mode].push(t);
     }
   }
@@ -131,7 +138,10 @@ async function inTurns(windows, step) {
 
 const summary = (samples) => ({
   ...percentiles(samples.map((s) => s.ms)),
-  answer_in_page: percentiles(samples.map((s) => s.answerMs).filter((x) => x !== null)),
+  // From its call to its answer in the page.
+  command_in_page: percentiles(samples.filter((s) => s.answeredMs !== null).map((s) => s.answeredMs - s.sentMs)),
+  // Each: [the step, its command sent, answered, the result in the page], ms from the start.
+  samples_ms: samples.map((s) => [s.ms, s.sentMs, s.answeredMs, s.drawnMs].map((x) => (x === null ? null : Math.round(x)))),
 });
 
 describe('drawing modes side by side', { timeout: 1800000 }, () => {
@@ -182,7 +192,7 @@ describe('drawing modes side by side', { timeout: 1800000 }, () => {
       await w.until('the front-left corner', `${b}.click('.corner-pills button', 'FL')`);
       await w.until('a fresh corner', `!${b}.panel('Suggested stack (buildable)') && !!${b}.panel('Target — corner') && !${b}.byText('button', 'Suggest stack').disabled`);
       return w.ev(`${b}.time(() => ${b}.click('button', 'Suggest stack'),
-        () => !!${b}.panel('Suggested stack (buildable)') && ${b}.legendHas('suggested comp'), 60000)`);
+        () => !!${b}.panel('Suggested stack (buildable)') && ${b}.legendHas('suggested comp'), 'suggest', 60000)`);
     });
 
     for (const w of windows) {
@@ -197,7 +207,7 @@ describe('drawing modes side by side', { timeout: 1800000 }, () => {
       }
       await w.until('Import & correct enabled', `!${b}.byText('button', 'Import & correct').disabled`);
       return w.ev(`${b}.time(() => ${b}.click('button', 'Import & correct'),
-        () => !!${b}.panel('Correction') && ${b}.legendHas('measured comp'), 120000)`);
+        () => !!${b}.panel('Correction') && ${b}.legendHas('measured comp'), 'import_run_and_correct', 120000)`);
     });
 
     // The two commands alone, through the same bridge, timed in the page.
@@ -238,7 +248,7 @@ describe('drawing modes side by side', { timeout: 1800000 }, () => {
         const within = r.p50_ms < goal.p50_ms && (goal.p99_ms === undefined || r.p99_ms < goal.p99_ms);
         lines.push(
           `  ${name.padEnd(13)} ${m.padEnd(9)} p50 ${r.p50_ms.toFixed(0).padStart(4)} ms  p99 ${r.p99_ms.toFixed(0).padStart(4)} ms` +
-            `  (answer in page p50 ${r.answer_in_page.p50_ms?.toFixed(0) ?? '-'} ms${cmd === undefined ? '' : `, command alone p50 ${cmd.toFixed(0)} ms`})` +
+            `  (its command's answer p50 ${r.command_in_page.p50_ms?.toFixed(0) ?? '-'} ms${cmd === undefined ? '' : `, alone ${cmd.toFixed(0)} ms`})` +
             `  goal p50 < ${goal.p50_ms.toFixed(0)}${goal.p99_ms ? `, p99 < ${goal.p99_ms}` : ''}: ${within ? 'met' : 'MISSED'}`,
         );
       }
