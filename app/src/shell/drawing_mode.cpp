@@ -8,9 +8,10 @@ namespace {
 
 // In the bridge's isolated world, top frame of the application's own scheme:
 // tells the shell once the page has drawn its first screen and been still
-// for a second (no change to the document, which the frames follow), or
-// 5 s after it was parsed at the latest. A second is more than the wait for
-// the chart's code between the first screen and its chart.
+// for a second (no element added to the document or taken away: a screen
+// or a chart coming), or 5 s after it was parsed at the latest. A second is
+// more than the wait for the chart's code between the first screen and its
+// chart.
 constexpr char kSettledScript[] = R"JS((() => {
   if (location.protocol !== 'vorrel:' || window.top !== window) return;
   const settled = window.webkit.messageHandlers.settled;
@@ -28,7 +29,7 @@ constexpr char kSettledScript[] = R"JS((() => {
     quiet = setTimeout(tell, 1000);
   });
   document.addEventListener('DOMContentLoaded', () => {
-    observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+    observer.observe(document, { subtree: true, childList: true });
     latest = setTimeout(tell, 5000);
   });
 })();)JS";
