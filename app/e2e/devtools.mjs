@@ -118,11 +118,12 @@ const freePort = () =>
     });
   });
 
-// Starts the app without the driver, its inspector on a free loopback port,
-// and waits until its page is ready; answers the app, its page and that port.
-export async function startInspected(data, extra = {}, onEvent = undefined) {
+// Starts the app without the driver, with the arguments given, its
+// inspector on a free loopback port, and waits until its page is ready;
+// answers the app, its page and that port.
+export async function startInspected(data, extra = {}, onEvent = undefined, args = []) {
   const port = await freePort();
-  const app = startDirect(data, { ...extra, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
+  const app = startDirect(data, { ...extra, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` }, args);
   try {
     const page = await inspectPage('127.0.0.1', port, onEvent);
     await waitFor('the page to be ready', () => page.evaluate(READY), 60000, 100);

@@ -70,9 +70,9 @@ export async function launch(data, binary = env('VORREL_BIN'), extraEnv = {}) {
 }
 
 // What the session's window shows now, as a PNG, taken off the X server: the
-// window draws as a user's does, without GL, and the driver's own capture
-// needs the web view to composite with GL. Two frames pass first, so that
-// the last change is on screen.
+// window draws as a user's does, its first frames without GL compositing,
+// and the driver's own capture needs the web view to composite with GL. Two
+// frames pass first, so that the last change is on screen.
 export async function screenshot(session) {
   await session.execute('return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));');
   const pid = Number(readFileSync(session.data.pidFile, 'utf8').trim());
@@ -91,11 +91,11 @@ export const directEnv = (data, extra = {}) => ({
   ...extra,
 });
 
-// Starts the app without the driver; what it writes on stderr goes to the
-// session's file.
-export function startDirect(data, extra) {
+// Starts the app without the driver, with the arguments given; what it
+// writes on stderr goes to the session's file.
+export function startDirect(data, extra, args = []) {
   const err = openSync(data.stderr, 'a');
-  const app = spawn(env('VORREL_BIN'), [], { env: directEnv(data, extra), stdio: ['ignore', 'ignore', err] });
+  const app = spawn(env('VORREL_BIN'), args, { env: directEnv(data, extra), stdio: ['ignore', 'ignore', err] });
   closeSync(err);
   return app;
 }

@@ -35,7 +35,7 @@ describe('Stack Builder, timed', { timeout: 600000 }, () => {
          window.__before = ${COMP_D};
          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, '${value}');
          el.dispatchEvent(new Event('input', { bubbles: true }));`,
-        `return ${COMP_D} !== window.__before;`,
+        `return (${COMP_D}) !== window.__before;`,
       );
       if (i >= WARM) times.push(ms);
     }

@@ -8,9 +8,10 @@
 //   map_ms         the top-level window is mapped
 //   first_paint_ms the first frame of the page: the sidebar shows its own
 //                  colour (#14171d) instead of the blank window's
-//   ready_ms       the first frame equal to the settled one, which then no
-//                  longer changes
-//   loading_frames how many distinct frames came between first paint and
+//   ready_ms       the first frame of the settled screen, which then no
+//                  longer changes (a frame painted again with under 1% of
+//                  its pixels shaded otherwise shows the same screen)
+//   loading_frames how many distinct screens came between first paint and
 //                  ready (0: the ready screen was the first frame painted)
 //   light_frames   how many frames before ready were lighter than the page's
 //                  background (#0d0f13) somewhere the ready screen shows
@@ -33,6 +34,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
@@ -54,6 +56,24 @@ static uint64_t frame_hash(XImage* img, int w, int h) {
     for (int x = 0; x < w - 16; ++x) hash = (hash ^ (row[x] & 0xffffff)) * 1099511628211ull;
   }
   return hash;
+}
+
+// A frame in which fewer than 1 in 100 of those pixels differ from the first
+// frame of the screen shown shows that screen still: once the page has
+// settled, the view turns to GL compositing and paints the same screen again
+// with text and rounded corners shaded a little otherwise.
+static int same_screen(XImage* img, const uint32_t* screen, int w, int h) {
+  long changed = 0, limit = (long)(w - 16) * h / 100;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = (const uint32_t*)(img->data + (size_t)y * img->bytes_per_line);
+    for (int x = 0; x < w - 16; ++x)
+      if ((row[x] & 0xffffff) != (screen[(size_t)y * w + x] & 0xffffff) && ++changed >= limit) return 0;
+  }
+  return 1;
+}
+
+static void keep_screen(XImage* img, uint32_t* screen, int w, int h) {
+  for (int y = 0; y < h; ++y) memcpy(screen + (size_t)y * w, img->data + (size_t)y * img->bytes_per_line, (size_t)w * 4);
 }
 
 // Points sampled in every frame for the light-frame check.
@@ -144,6 +164,9 @@ int main(int argc, char** argv) {
 
   size_t cap = 4096, n = 0;
   struct grab* grabs = malloc(cap * sizeof *grabs);
+  // The first frame of the screen shown, and the hash that stands for it.
+  uint32_t* screen = malloc((size_t)w * h * 4);
+  uint64_t screen_hash = 0, last_hash = 0;
   double content_ms = -1, chart_ms = -1;
   for (;;) {
     double since = now_ms() - t0;
@@ -154,7 +177,19 @@ int main(int argc, char** argv) {
     unsigned long px = XGetPixel(img, 20, h * 2 / 3) & 0xffffff;
     if (n == cap) grabs = realloc(grabs, (cap *= 2) * sizeof *grabs);
     struct grab* g = &grabs[n++];
-    *g = (struct grab){t, frame_hash(img, w, h), px == 0x14171d, {0}};
+    uint64_t hash = frame_hash(img, w, h);
+    if (n == 1 || hash != last_hash) {
+      last_hash = hash;
+      if (n > 1 && same_screen(img, screen, w, h)) {
+        hash = screen_hash;
+      } else {
+        keep_screen(img, screen, w, h);
+        screen_hash = hash;
+      }
+    } else {
+      hash = screen_hash;
+    }
+    *g = (struct grab){t, hash, px == 0x14171d, {0}};
     for (int i = 0; i < kPoints; ++i)
       g->points[i] = XGetPixel(img, (i % kCols * 2 + 1) * w / (2 * kCols), (i / kCols * 2 + 1) * h / (2 * kRows)) & 0xffffff;
     if (content_ms < 0 && shows(img, w, h, kText, 1)) content_ms = t;

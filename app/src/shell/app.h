@@ -77,7 +77,8 @@ class Builder {
   // the application runs: the process ends when the loop does. Returns the
   // error when the application cannot be built. argv holds the process's
   // arguments, of which the shell reads "--automation": let a WebDriver
-  // session drive the window.
+  // session drive the window; and "--drawing=software" or "--drawing=gl":
+  // draw one way on any machine, for benchmarks that compare the two.
   std::string run(Context context, int argc, char** argv);
 
   const SetupHook& setup_hook() const { return setup_; }

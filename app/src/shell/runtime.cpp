@@ -64,6 +64,12 @@ bool is_app_uri(const char* uri) {
 }
 
 std::string Builder::run(Context context, int argc, char** argv) {
+  std::optional<Drawing> asked = drawing_from_args(argc, argv);
+  if (!asked) return "unknown --drawing: software or gl";
+  DrawingPlan drawing = plan_drawing(*asked, has_render_node());
+  // Read by WebKit's web process, which takes this process's environment;
+  // one set by the user stays.
+  if (drawing.paint_on_cpu) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   // The desktop finds the window's entry, and with it the icon and the menu
   // item the window is grouped under, by the entry's file name: the Wayland
   // app id is the program's name, read when GTK starts, and the X11 WM_CLASS
@@ -79,6 +85,7 @@ std::string Builder::run(Context context, int argc, char** argv) {
   g_set_application_name(config.product_name.c_str());
   // Lives until the process ends: the loop does not come back.
   auto* rt = new Runtime(std::move(context), setup_, handler_, has_flag(argc, argv, "--automation"));
+  rt->drawing = drawing;
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, rt, nullptr);
   gtk_main();
   std::exit(0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/app.h"
+#include "shell/drawing.h"
 #include "shell/reload_budget.h"
 
 namespace vorrel::shell {
@@ -26,6 +27,8 @@ struct Runtime {
   SetupHook setup;
   CommandHandler handler;
   bool automation = false;
+  DrawingPlan drawing;
+  bool gl_switched = false;  // the view has turned to GL compositing (drawing_mode.cpp)
   WebKitWebContext* web_context = nullptr;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
@@ -44,6 +47,11 @@ void guard_navigation(Runtime& rt);
 void handle_downloads(Runtime& rt);
 // Whether a URI is an in-memory file made by one of the application's pages.
 bool is_app_blob_uri(const char* uri);
+// drawing_mode.cpp: how the view draws, as rt.drawing plans it. The user
+// content manager hears when the page has settled; the settings draw the
+// first frames.
+void prepare_drawing(Runtime& rt, WebKitUserContentManager* ucm);
+void apply_drawing(const Runtime& rt, WebKitSettings* settings);
 // window.cpp: the window of a configuration, with its view loading the page.
 void create_window(Runtime& rt, const WindowConfig& config);
 // context_menu.cpp: the page's right-click menu with its text-editing items

@@ -84,18 +84,6 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
   return keep_editing_items(menu) ? FALSE : TRUE;  // TRUE: no menu at all rather than an empty one
 }
 
-// Whether the machine has a GPU the web view can draw with: a DRM render
-// node. Without one, WebKit's GL compositing runs on Mesa's CPU renderer.
-bool has_render_node() {
-  GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
-  if (!dir) return false;
-  bool found = false;
-  while (const char* name = g_dir_read_name(dir))
-    if (g_str_has_prefix(name, "renderD")) found = true;
-  g_dir_close(dir);
-  return found;
-}
-
 void set_default_icon(const Icon& icon) {
   if (icon.rgba.empty()) return;
   GBytes* bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
@@ -135,6 +123,7 @@ void create_window(Runtime& rt, const WindowConfig& config) {
   }
 
   WebKitUserContentManager* ucm = make_bridge(rt);
+  prepare_drawing(rt, ucm);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", rt.web_context,
                                             "user-content-manager", ucm, "is-controlled-by-automation",
                                             rt.automation ? TRUE : FALSE, nullptr));
@@ -144,15 +133,7 @@ void create_window(Runtime& rt, const WindowConfig& config) {
     // The test harness reads the page's console in the app's output.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   }
-  if (!has_render_node()) {
-    // GL compositing on the CPU draws no faster than without it, its set-up
-    // (in the web process at start, again for the first frame) holds the
-    // first painted frame back by about a quarter of a second, and Mesa's CPU
-    // renderer has been seen to take the web process down as it composites.
-    // A window under WebDriver draws the same way: the driver's own
-    // screenshots then never come, so the journeys take theirs off the X server.
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+  apply_drawing(rt, settings);
   paint_page_background(window, WEBKIT_WEB_VIEW(view));
   gtk_container_add(GTK_CONTAINER(window), view);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/download_folder.h"
+#include "shell/tests/scratch_dir.h"
 
 // This test program is linked with --wrap=flock, so every flock of the code
 // under test comes through here: while the gate below is closed, the
@@ -48,18 +49,6 @@ namespace vorrel::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of the test's own, removed with all in it at the end.
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string templ = (fs::temp_directory_path() / "vorrel-download-test-XXXXXX").string();
-    if (mkdtemp(templ.data())) path = templ;
-  }
-  ~ScratchDir() {
-    if (!path.empty()) fs::remove_all(path);
-  }
-};
 
 void write_file(const fs::path& p, const char* text) { std::ofstream(p) << text; }
 
