@@ -6,12 +6,13 @@
 // the other, in turns, so that the machine's load falls on all alike. No
 // driver: the pages are reached through the web view's inspector.
 //
-//   E2E_ONLY=bench/drawing_modes.mjs app/e2e/run.sh build/app/vorrel build/e2e-artifacts
+//   E2E_ONLY=bench/drawing_modes.bench.mjs app/e2e/bench/run.sh build/app/vorrel build/bench-artifacts
 //
-// Prints p50/p99 per step and window beside the step's goal and writes
-// drawing-modes.json to the artefact folder; DRAWING_MODES_REPS sets the
-// timed turns per step (20, after 3 to warm up). A benchmark: it fails only
-// when a step cannot be taken at all.
+// Reports p50/p99 per step and window beside the step's goal (make bench
+// runs it with the others) and writes drawing-modes.json, with every sample,
+// to the artefact folder; DRAWING_MODES_REPS sets the timed turns per step
+// (20, after 3 to warm up). A benchmark: it fails only when a step cannot be
+// taken at all.
 import { spawn } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -21,6 +22,7 @@ import { startInspected } from '../devtools.mjs';
 import { coilover, CORNERS, DYNO_ROWS, truck } from '../garage.mjs';
 import { ARTIFACTS, newDataHome, stopDirect } from '../harness.mjs';
 import { percentiles } from '../page.mjs';
+import { figure, reportBench } from './report.mjs';
 import { waitFor } from '../webdriver.mjs';
 
 const REPS = Number(process.env.DRAWING_MODES_REPS ?? 20);
@@ -28,6 +30,7 @@ const WARM_UPS = 3;
 // A user's window, started without the switch, beside the two ways it can draw.
 const USER = 'user';
 const MODES = [USER, 'software', 'gl'];
+const MODE_NAMES = { [USER]: "a user's window", software: '--drawing=software', gl: '--drawing=gl' };
 const VEHICLE = 'veh-bench';
 
 // In the page, once: what the steps need, on window.__bench.
@@ -239,20 +242,18 @@ describe('drawing modes side by side', { timeout: 1800000 }, () => {
   after(() => {
     results.load_average_1min.push(Number(loadavg()[0].toFixed(2)));
     writeFileSync(join(ARTIFACTS(), 'drawing-modes.json'), JSON.stringify(results, null, 2));
-    const lines = [`drawing modes side by side, ${REPS} turns per step; load average ${results.load_average_1min.join(' -> ')}`];
+    // Side by side: each step in each window, beside its goal.
+    const figures = [];
     for (const [name, s] of Object.entries(results.steps)) {
       for (const m of MODES) {
         const r = s[m];
         const cmd = r.command_alone?.p50_ms;
-        const goal = cmd === undefined ? s.goal : { p50_ms: 50 + cmd };
-        const within = r.p50_ms < goal.p50_ms && (goal.p99_ms === undefined || r.p99_ms < goal.p99_ms);
-        lines.push(
-          `  ${name.padEnd(13)} ${m.padEnd(9)} p50 ${r.p50_ms.toFixed(0).padStart(4)} ms  p99 ${r.p99_ms.toFixed(0).padStart(4)} ms` +
-            `  (its command's answer p50 ${r.command_in_page.p50_ms?.toFixed(0) ?? '-'} ms${cmd === undefined ? '' : `, alone ${cmd.toFixed(0)} ms`})` +
-            `  goal p50 < ${goal.p50_ms.toFixed(0)}${goal.p99_ms ? `, p99 < ${goal.p99_ms}` : ''}: ${within ? 'met' : 'MISSED'}`,
-        );
+        const p50Goal = cmd === undefined ? s.goal.p50_ms : Math.round(50 + cmd);
+        figures.push(figure(`${name}, ${MODE_NAMES[m]}: p50`, r.p50_ms, p50Goal));
+        if (s.goal.p99_ms !== undefined) figures.push(figure(`${name}, ${MODE_NAMES[m]}: p99`, r.p99_ms, s.goal.p99_ms));
+        figures.push(figure(`${name}, ${MODE_NAMES[m]}: its answer in the page, p50`, r.command_in_page.p50_ms));
       }
     }
-    console.log(lines.join('\n'));
+    reportBench('drawing-modes', `Without a GPU, each way of drawing side by side (${REPS} turns a step; load ${results.load_average_1min.join(' -> ')})`, figures);
   });
 });
