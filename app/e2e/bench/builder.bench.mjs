@@ -7,7 +7,7 @@ import { openScreen, percentiles, timeInPage, waitForReady } from '../page.mjs';
 import { waitFor } from '../webdriver.mjs';
 import { figure, reportBench } from './report.mjs';
 
-const THK = 'main.content [data-side=compression] .stack-line input[aria-label=thk]';
+const THK = 'main.content [data-side=compression] .stack-line input[aria-label*=" thk ("]';
 // The compression line is the first line the chart draws.
 const COMP_D = `document.querySelector('main.content .recharts-line-curve')?.getAttribute('d') ?? null`;
 const WARM = 5;
@@ -21,6 +21,9 @@ describe('Stack Builder, timed', { timeout: 600000 }, () => {
     await waitForReady(session);
     await openScreen(session, 'Stack Builder');
     await waitFor('the first curve', () => session.execute(`return ${COMP_D};`));
+    // Without a GPU the window turns to GL compositing once its page has
+    // settled, 5 s after it was parsed at the latest: timed as it then draws.
+    await waitFor('the page settled', () => session.execute('return performance.now() > 6000;'));
   });
   after(async () => endSession(session, data));
 

@@ -77,7 +77,7 @@ const HELPERS = `(() => {
     act();
     finish();
   });
-  const THK = 'main.content [data-side=compression] .stack-line input[aria-label=thk]';
+  const THK = 'main.content [data-side=compression] .stack-line input[aria-label*=" thk ("]';
   let edits = 0;
   window.__bench = {
     byText, panel, legendHas, compD, setValue, time,
